@@ -1,0 +1,394 @@
+// The About box's fireworks: bursts, the heat buffer, its cooling and the text laid over it.
+#include "about/fireworks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "build_settings.h"
+#include "rules/game_state.h"
+#include "shell/platform/platform.h"
+
+FireCanvas AboutCanvas;
+
+namespace {
+
+constexpr int32_t SubPixels = 16; // spark lengths are in sixteenths of a pixel
+constexpr int32_t WidthStep = 8;  // the canvas width is a multiple of this
+constexpr int32_t MinHeight = 2;
+
+size_t PictureBytes() {
+    return static_cast<size_t>(AboutCanvas.Width) * static_cast<size_t>(AboutCanvas.Height);
+}
+
+uint8_t* RowOf(uint8_t* buffer, int32_t row) {
+    return buffer + static_cast<size_t>(row) * static_cast<size_t>(AboutCanvas.Width);
+}
+
+bool CanvasBuilt() {
+    return AboutCanvas.Heat != nullptr && AboutCanvas.Mask != nullptr &&
+           AboutCanvas.Output != nullptr && AboutCanvas.Header != nullptr;
+}
+
+void FillHeader(FireHeader* header, int32_t width, int32_t height) {
+    BitmapInfoHeader& info = header->Info;
+    info.biSize = sizeof(BitmapInfoHeader);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 8;
+    info.biCompression = BiRgb;
+    info.biSizeImage = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+    info.biXPelsPerMeter = 0;
+    info.biYPelsPerMeter = 0;
+    info.biClrUsed = FirePaletteSize;
+    info.biClrImportant = 0;
+}
+
+// Cooling and compose run over fixed-size spans copied into local arrays: the compiler then
+// knows the rows do not overlap and turns each span into a few vector operations.
+constexpr int32_t NarrowSpan = WidthStep;
+constexpr int32_t WideSpan = 2 * WidthStep;
+
+// Cools N cells of a row from their own values and the cells below them at x - 1, x and
+// x + 1, taken from below[-1] to below[N], then writes the shown picture of those cells.
+template <int32_t N>
+void CoolSpan(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t* output) {
+    uint8_t own[N];
+    uint8_t left[N];
+    uint8_t centre[N];
+    uint8_t right[N];
+    uint8_t text[N];
+    std::memcpy(own, heat, N);
+    std::memcpy(left, below - 1, N);
+    std::memcpy(centre, below, N);
+    std::memcpy(right, below + 1, N);
+    std::memcpy(text, mask, N);
+    uint8_t cooled[N];
+    uint8_t shown[N];
+    for (int32_t k = 0; k < N; ++k) {
+        // At most 4 x 254 = 1016: the sum needs 16 bits, the quarter fits a byte again.
+        const uint16_t sum = static_cast<uint16_t>(own[k] + left[k] + centre[k] + right[k]);
+        cooled[k] = static_cast<uint8_t>(sum >> 2);
+    }
+    for (int32_t k = 0; k < N; ++k) {
+        shown[k] = static_cast<uint8_t>(cooled[k] | text[k]);
+    }
+    std::memcpy(heat, cooled, N);
+    std::memcpy(output, shown, N);
+}
+
+// Cools a whole row in spans. below[-1] and below[width] must be readable.
+void CoolSpans(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t* output,
+               int32_t width) {
+    int32_t x = 0;
+    for (; x + WideSpan <= width; x += WideSpan) {
+        CoolSpan<WideSpan>(heat + x, below + x, mask + x, output + x);
+    }
+    if (x < width) { // the width is a multiple of NarrowSpan
+        CoolSpan<NarrowSpan>(heat + x, below + x, mask + x, output + x);
+    }
+}
+
+// A cell at either end of a row, from its value before the pass and the two cells below it
+// that lie inside the canvas.
+void CoolEndCell(uint8_t* heat, uint8_t own, uint8_t belowA, uint8_t belowB, uint8_t mask,
+                 uint8_t* output) {
+    *heat = static_cast<uint8_t>((own + belowA + belowB) >> 2);
+    *output = static_cast<uint8_t>(*heat | mask);
+}
+
+// One row above the bottom one; below is the row under it, already cooled in this pass.
+// The spans at the ends read one byte past the row below on each side: the end of the row
+// beneath it and the start of this row, in bounds but outside the canvas's columns. The two
+// end cells are then worked again with 0 outside. Nothing lies before the bottom row, so
+// the row above it takes its first span from a copy with a 0 in front.
+void CoolRow(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t* output,
+             int32_t width, bool belowIsBottomRow) {
+    const uint8_t first = heat[0];
+    const uint8_t last = heat[width - 1];
+    int32_t x = 0;
+    if (belowIsBottomRow) {
+        uint8_t padded[NarrowSpan + 2] = {};
+        std::memcpy(padded + 1, below, width > NarrowSpan ? NarrowSpan + 1 : NarrowSpan);
+        CoolSpan<NarrowSpan>(heat, padded + 1, mask, output);
+        x = NarrowSpan;
+    }
+    CoolSpans(heat + x, below + x, mask + x, output + x, width - x);
+    CoolEndCell(heat, first, below[0], below[1], mask[0], output);
+    CoolEndCell(heat + width - 1, last, below[width - 2], below[width - 1], mask[width - 1],
+                output + width - 1);
+}
+
+// The bottom row has nothing below it: each cell keeps a quarter of its own value. It is one
+// row of many, so a plain loop does.
+void CoolBottomRow(uint8_t* heat, const uint8_t* mask, uint8_t* output, int32_t width) {
+    for (int32_t x = 0; x < width; ++x) {
+        heat[x] = static_cast<uint8_t>(heat[x] >> 2);
+        output[x] = static_cast<uint8_t>(heat[x] | mask[x]);
+    }
+}
+
+// Paints length bytes of a row with spark heat in a few word stores; a spark's run is short,
+// so this beats a call to memset.
+void FillRun(uint8_t* start, size_t length) {
+    constexpr uint64_t Wide = 0x0101010101010101u * SparkHeat;
+    constexpr uint32_t Narrow = 0x01010101u * SparkHeat;
+    if (length >= 8) {
+        for (size_t at = 0; at + 8 < length; at += 8) {
+            std::memcpy(start + at, &Wide, 8);
+        }
+        std::memcpy(start + length - 8, &Wide, 8);
+    } else if (length >= 4) {
+        std::memcpy(start, &Narrow, 4);
+        std::memcpy(start + length - 4, &Narrow, 4);
+    } else if (length > 0) {
+        start[0] = SparkHeat;
+        start[length / 2] = SparkHeat;
+        start[length - 1] = SparkHeat;
+    }
+}
+
+} // namespace
+
+void CreateFireCanvas(int32_t width, int32_t height) {
+    // A canvas still standing is released rather than leaked.
+    ReleaseFireCanvas();
+    if (width < 0 || width > MaxCanvasSide || height < MinHeight || height > MaxCanvasSide) {
+        return;
+    }
+    AboutCanvas.Width = WidthStep * (width / WidthStep + 1);
+    AboutCanvas.Height = height;
+    const size_t bytes = PictureBytes();
+    AboutCanvas.Heat = static_cast<uint8_t*>(MemAlloc(bytes));
+    AboutCanvas.Mask = static_cast<uint8_t*>(MemAlloc(bytes));
+    AboutCanvas.Output = static_cast<uint8_t*>(MemAlloc(bytes));
+    AboutCanvas.Header = static_cast<FireHeader*>(MemAlloc(sizeof(FireHeader)));
+    if (!CanvasBuilt()) {
+        // Half a canvas is no use: give back what was had and stay empty.
+        ReleaseFireCanvas();
+        return;
+    }
+    FillHeader(AboutCanvas.Header, AboutCanvas.Width, AboutCanvas.Height);
+    AboutCanvas.BurstCount = 0;
+    BuildTextMask();
+    BuildFirePalette();
+}
+
+void BuildTextMask() {
+    if (AboutCanvas.Mask == nullptr || AboutCanvas.Output == nullptr) {
+        return;
+    }
+    const int32_t width = AboutCanvas.Width;
+    const int32_t height = AboutCanvas.Height;
+    const size_t bytes = PictureBytes();
+    // Output shows nothing before the first tick, so it lends its bytes to the top-down raster.
+    uint8_t* raster = AboutCanvas.Output;
+    std::memset(raster, 0, bytes);
+    RasteriseAboutText(raster, width, height, BuildAboutText);
+    // Mask rows count from the bottom; the raster's top row is not taken, so the mask's stays 0.
+    for (int32_t row = 0; row < height - 1; ++row) {
+        const uint8_t* source = RowOf(raster, height - 1 - row);
+        uint8_t* target = RowOf(AboutCanvas.Mask, row);
+        for (int32_t x = 0; x < width; ++x) {
+            target[x] = source[x] != 0 ? TextHeat : 0;
+        }
+    }
+    std::memset(RowOf(AboutCanvas.Mask, height - 1), 0, static_cast<size_t>(width));
+    std::memset(raster, 0, bytes);
+}
+
+void BuildFirePalette() {
+    if (AboutCanvas.Header == nullptr) {
+        return;
+    }
+    RgbQuad* colours = AboutCanvas.Header->Colours;
+    for (int32_t k = SparkHeat; k >= 0; --k) {
+        // round(k / 1.1) = round(10k / 11), which never falls on a half.
+        colours[k] =
+            RgbQuad{static_cast<uint8_t>(k), static_cast<uint8_t>((10 * k + 5) / 11), 0, 0};
+    }
+    colours[TextHeat] = RgbQuad{255, 255, 255, 0};
+}
+
+int32_t RandomSign() {
+    return 1 - 2 * static_cast<int32_t>(GameRandom(2));
+}
+
+void FireworksTick() {
+    if (!CanvasBuilt()) {
+        return;
+    }
+    // With no bursts one is launched at once and the 1-in-32 number is not drawn.
+    if (AboutCanvas.BurstCount == 0 || GameRandom(32) == 0) {
+        LaunchBurst();
+    }
+    for (int32_t slot = 0; slot < AboutCanvas.BurstCount;) {
+        const Burst* burst = AboutCanvas.Bursts[slot];
+        if (burst == nullptr || !burst->Alive) {
+            RemoveBurst(slot); // the next burst has moved into this slot
+        } else {
+            ++slot;
+        }
+    }
+    for (int32_t slot = AboutCanvas.BurstCount - 1; slot >= 0; --slot) {
+        MoveBurst(AboutCanvas.Bursts[slot]);
+    }
+    // A burst that died in its move is still painted this tick and removed in the next.
+    for (int32_t slot = AboutCanvas.BurstCount - 1; slot >= 0; --slot) {
+        PaintBurst(AboutCanvas.Bursts[slot]);
+    }
+    CoolAndCompose();
+}
+
+void LaunchBurst() {
+    if (AboutCanvas.BurstCount >= MaxLiveBursts) {
+        return;
+    }
+    auto* burst = static_cast<Burst*>(MemAlloc(sizeof(Burst)));
+    if (burst == nullptr) {
+        return;
+    }
+    const int32_t width = AboutCanvas.Width;
+    const int32_t height = AboutCanvas.Height;
+    // Each draw is its own statement: the order of the draws is part of the behaviour.
+    const int32_t count = static_cast<int32_t>(GameRandom(80)) + 10;
+    const int32_t rise = static_cast<int32_t>(GameRandom(static_cast<uint32_t>(height / 3)));
+    const int32_t riseSign = RandomSign();
+    const int32_t originY = rise * riseSign + height / 2 + height / 6;
+    const int32_t shift = static_cast<int32_t>(GameRandom(static_cast<uint32_t>(width / 3)));
+    const int32_t shiftSign = RandomSign();
+    const int32_t originX = shift * shiftSign + width / 2;
+    auto* sparks = static_cast<Spark*>(MemAlloc(static_cast<size_t>(count) * sizeof(Spark)));
+    if (sparks == nullptr) {
+        MemFree(burst);
+        return;
+    }
+    burst->Alive = true;
+    burst->SparkCount = count;
+    burst->Sparks = sparks;
+    for (int32_t index = count - 1; index >= 0; --index) {
+        Spark& spark = sparks[index];
+        spark.X = originX * SubPixels;
+        spark.Y = originY * SubPixels;
+        const int32_t speed = static_cast<int32_t>(GameRandom(320));
+        spark.VX = speed * RandomSign();
+        spark.VY = -static_cast<int32_t>(GameRandom(240));
+        if (GameRandom(3) == 0) {
+            spark.VY = -spark.VY;
+        }
+        spark.Size = (static_cast<int32_t>(GameRandom(9)) + 1) * SubPixels;
+    }
+    AboutCanvas.Bursts[AboutCanvas.BurstCount] = burst;
+    ++AboutCanvas.BurstCount;
+}
+
+void RemoveBurst(int32_t slot) {
+    if (slot < 0 || slot >= AboutCanvas.BurstCount) {
+        return;
+    }
+    Burst* burst = AboutCanvas.Bursts[slot];
+    if (burst != nullptr) {
+        MemFree(burst->Sparks);
+        MemFree(burst);
+    }
+    for (int32_t next = slot + 1; next < AboutCanvas.BurstCount; ++next) {
+        AboutCanvas.Bursts[next - 1] = AboutCanvas.Bursts[next];
+    }
+    --AboutCanvas.BurstCount;
+    AboutCanvas.Bursts[AboutCanvas.BurstCount] = nullptr;
+}
+
+void MoveBurst(Burst* burst) {
+    if (burst == nullptr) {
+        return;
+    }
+    // A burst without sparks has none above the bottom edge, so it dies like any other.
+    const int32_t count = burst->Sparks != nullptr ? burst->SparkCount : 0;
+    bool anyAbove = false;
+    for (int32_t index = 0; index < count; ++index) {
+        Spark& spark = burst->Sparks[index];
+        // Drag brings every sideways speed down to one pixel a tick at most.
+        if (spark.VX > SubPixels) {
+            spark.VX -= 8;
+        } else if (spark.VX < -SubPixels) {
+            spark.VX += 8;
+        }
+        spark.VY += 24; // gravity
+        spark.X -= spark.VX;
+        spark.Y -= spark.VY;
+        anyAbove = anyAbove || spark.Y > 0;
+    }
+    if (!anyAbove) {
+        burst->Alive = false;
+    }
+}
+
+void PaintBurst(Burst* burst) {
+    if (burst == nullptr || burst->Sparks == nullptr) {
+        return;
+    }
+    for (int32_t index = 0; index < burst->SparkCount; ++index) {
+        const Spark& spark = burst->Sparks[index];
+        const int32_t half = spark.Size / 2;
+        // Truncating toward zero: an edge between -15 and -1 sixteenths lands on pixel 0.
+        const auto column = static_cast<int32_t>((int64_t{spark.X} - half) / SubPixels);
+        const auto row = static_cast<int32_t>((int64_t{spark.Y} - half) / SubPixels);
+        FillSquare(column, row, spark.Size / SubPixels);
+    }
+}
+
+void FillSquare(int32_t column, int32_t row, int32_t side) {
+    if (AboutCanvas.Heat == nullptr || side <= 0) {
+        return;
+    }
+    // The top row and the last column are never painted.
+    const int64_t rowEnd = std::min<int64_t>(int64_t{row} + side, AboutCanvas.Height - 1);
+    const int64_t columnEnd = std::min<int64_t>(int64_t{column} + side, AboutCanvas.Width - 1);
+    const int64_t rowStart = std::max<int64_t>(row, 0);
+    const int64_t columnStart = std::max<int64_t>(column, 0);
+    if (rowStart >= rowEnd || columnStart >= columnEnd) {
+        return;
+    }
+    const auto length = static_cast<size_t>(columnEnd - columnStart);
+    for (auto y = static_cast<int32_t>(rowStart); y < rowEnd; ++y) {
+        FillRun(RowOf(AboutCanvas.Heat, y) + columnStart, length);
+    }
+}
+
+void CoolAndCompose() {
+    if (AboutCanvas.Heat == nullptr || AboutCanvas.Mask == nullptr ||
+        AboutCanvas.Output == nullptr) {
+        return;
+    }
+    const int32_t width = AboutCanvas.Width;
+    // Each row is composed right after it has cooled, while it is still in the cache; the
+    // result is the same as cooling everything first.
+    CoolBottomRow(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width);
+    for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
+        CoolRow(RowOf(AboutCanvas.Heat, row), RowOf(AboutCanvas.Heat, row - 1),
+                RowOf(AboutCanvas.Mask, row), RowOf(AboutCanvas.Output, row), width, row == 1);
+    }
+}
+
+void PaintFireCanvas(PaintSurface* surface) {
+    if (!CanvasBuilt()) {
+        return;
+    }
+    PresentIndexed8(surface, AboutCanvas.Header, AboutCanvas.Output);
+}
+
+void ReleaseFireCanvas() {
+    MemFree(AboutCanvas.Heat);
+    MemFree(AboutCanvas.Mask);
+    MemFree(AboutCanvas.Output);
+    MemFree(AboutCanvas.Header);
+    AboutCanvas.Heat = nullptr;
+    AboutCanvas.Mask = nullptr;
+    AboutCanvas.Output = nullptr;
+    AboutCanvas.Header = nullptr;
+    while (AboutCanvas.BurstCount > 0) {
+        RemoveBurst(0);
+    }
+    AboutCanvas.Width = 0;
+    AboutCanvas.Height = 0;
+}

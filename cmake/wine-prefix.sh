@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes a fresh 32-bit Wine prefix for the Windows tests: wineboot, then the X11 driver set
+# to unmanaged windows, so showing, moving and closing never wait for a window manager.
+set -euo pipefail
+prefix="${1:?usage: wine-prefix.sh PREFIX}"
+export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here needs .NET or an HTML engine.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ -d "$prefix" ]]; then
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -rf "$prefix"
+fi
+mkdir -p "$(dirname "$prefix")"
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+wineserver -w
+[[ -f "$prefix/system.reg" ]] || { echo "wine-prefix.sh: wineboot made no prefix in $prefix" >&2; exit 1; }
+grep -q '"Managed"="N"' "$prefix/user.reg" || { echo "wine-prefix.sh: Managed=N was not stored" >&2; exit 1; }
+echo "Wine prefix ready: $prefix"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Runs a Windows program through Wine in the given prefix (made on first use) and passes
+# its exit code on: wine-run.sh PREFIX PROGRAM.exe [ARGS...]
+set -euo pipefail
+prefix="${1:?usage: wine-run.sh PREFIX PROGRAM [ARGS...]}"
+shift
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+if [[ ! -f "$prefix/system.reg" ]]; then
+  # Several tests may start at once; one of them makes the prefix, the others wait for it.
+  mkdir -p "$(dirname "$prefix")"
+  (
+    flock 9
+    [[ -f "$prefix/system.reg" ]] || "$here/wine-prefix.sh" "$prefix" >/dev/null
+  ) 9>"$prefix.lock"
+fi
+export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+exec wine "$@"

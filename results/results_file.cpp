@@ -1,0 +1,106 @@
+// The results table in memory, its empty state, the file's mask and loading and saving it.
+#include "results/results_file.h"
+
+#include <bit>
+#include <cstring>
+
+#include "build_settings.h"
+#include "shell/platform/platform.h"
+
+ResultsTableBlock ResultsTable;
+std::string ResultsPath;
+const uint8_t ResultsMask = BuildResultsMask;
+
+namespace {
+
+constexpr int32_t BlockSize = static_cast<int32_t>(sizeof(ResultsTableBlock));
+
+// The file holds every moves field little-endian; on such a host this is a no-op.
+int32_t SwapToOrFromLittleEndian(int32_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return value;
+    } else {
+        uint32_t v = static_cast<uint32_t>(value);
+        v = (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
+        return static_cast<int32_t>(v);
+    }
+}
+
+void ConvertMovesByteOrder() {
+    for (auto& table : ResultsTable.Rows) {
+        for (ResultEntry& row : table) {
+            row.Moves = SwapToOrFromLittleEndian(row.Moves);
+        }
+    }
+}
+
+} // namespace
+
+std::string_view EntryName(const ResultEntry& row) {
+    size_t length = 0;
+    while (length < sizeof row.Name && row.Name[length] != '\0') {
+        ++length;
+    }
+    return std::string_view(row.Name, length);
+}
+
+void ResetResults() {
+    for (auto& table : ResultsTable.Rows) {
+        for (ResultEntry& row : table) {
+            row.Name[0] = '\0';
+            row.Moves = EmptyRowMoves;
+        }
+    }
+}
+
+void ScrambleResults() {
+    for (auto& table : ResultsTable.Rows) {
+        for (ResultEntry& row : table) {
+            for (char& byte : row.Name) {
+                byte = static_cast<char>(static_cast<uint8_t>(byte) ^ ResultsMask);
+            }
+            // The mask is widened by zero bits: only the lowest byte of the moves changes.
+            row.Moves = static_cast<int32_t>(static_cast<uint32_t>(row.Moves) ^ ResultsMask);
+        }
+    }
+}
+
+void LoadResults() {
+    FileHandle file = OpenFileForReading(ResultsPath);
+    if (file == NoFile) {
+        ResetResults();
+        if (!FileExists(ResultsPath)) {
+            file = CreateEmptyFile(ResultsPath);
+        }
+        if (file == NoFile) {
+            return;
+        }
+    }
+    int32_t got = -1;
+    if (SeekFileStart(file)) {
+        got = ReadFileBytes(file, &ResultsTable, BlockSize);
+    }
+    if (got == BlockSize) {
+        ConvertMovesByteOrder();
+        ScrambleResults();
+    } else {
+        ResetResults();
+    }
+    CloseFile(file);
+}
+
+void SaveResults() {
+    FileHandle file = OpenFileForWriting(ResultsPath);
+    if (file == NoFile) {
+        return;
+    }
+    // Writing at any other position would put the block in the wrong place: skip instead.
+    if (SeekFileStart(file)) {
+        ScrambleResults();
+        ConvertMovesByteOrder();
+        WriteFileBytes(file, &ResultsTable, BlockSize);
+        ConvertMovesByteOrder();
+        ScrambleResults();
+    }
+    CloseFile(file);
+}

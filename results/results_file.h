@@ -1,0 +1,37 @@
+// The table of best results, its scrambled file image and loading and saving it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr int32_t ResultTableCount = 6; // levels 4..9
+constexpr int32_t ResultRowCount = 10;  // ranks 1..10
+constexpr int32_t ResultNameSize = 65;
+constexpr int32_t EmptyRowMoves = 100;
+
+struct ResultEntry {
+    char Name[ResultNameSize]; // zero-terminated; bytes after the terminator mean nothing
+    uint8_t Filler[3];         // never interpreted
+    int32_t Moves;             // little-endian in the file
+};
+static_assert(sizeof(ResultEntry) == 72);
+
+struct ResultsTableBlock {
+    ResultEntry Rows[ResultTableCount][ResultRowCount];
+};
+static_assert(sizeof(ResultsTableBlock) == 4320);
+
+extern ResultsTableBlock ResultsTable;
+// The full path of the results file, set at start-up.
+extern std::string ResultsPath;
+// The one-byte mask of the file, a build setting.
+extern const uint8_t ResultsMask;
+
+// A row's name: up to its terminator, or all 65 bytes when the field holds none.
+std::string_view EntryName(const ResultEntry& row);
+
+void ResetResults();
+void ScrambleResults();
+void LoadResults();
+void SaveResults();

@@ -1,0 +1,29 @@
+// Ranking a finished game, the name prompt and the Top 10 table.
+#pragma once
+
+#include <cstdint>
+
+#include "skin/layout.h"
+
+struct PaintSurface;
+
+constexpr int32_t PlayerNameCapacity = 63; // 62 bytes and a terminator
+extern char PlayerName[PlayerNameCapacity];
+
+// The place 1..10 the current game earns in the table of the current Level, or 0.
+int32_t FindRank();
+// Puts MoveCount and PlayerName into rank k (1..10) of the current table, moving the
+// worse rows down by one place.
+void InsertResult(int32_t rank);
+// Ranks, names, saves and shows a finished game.
+void RecordResult();
+void ShowTop10();
+
+struct Top10Row {
+    Rect Name;
+    Rect Moves;
+};
+extern Top10Row Top10RowRects[10];
+constexpr int32_t Top10Width = 320;
+void FillTop10RowRects();
+void PaintTop10(PaintSurface* surface);

@@ -1,0 +1,11 @@
+// The player's probe of a cell, catching foxes, the opening wave and the end-of-game test.
+#pragma once
+
+#include <cstdint>
+
+void ProbeCell(int32_t col, int32_t row);
+void AddMove();
+void OpenWave(int32_t col, int32_t row);
+void CatchFoxAt(int32_t col, int32_t row);
+// True, and GameOver set, once every fox is caught and the board has settled.
+bool IsGameWon();

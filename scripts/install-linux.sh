@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Linux game and installs it for the current user (or into the given prefix).
+#
+# Usage: scripts/install-linux.sh [PREFIX]     PREFIX defaults to ~/.local
+# The game's folder is PREFIX/lib/quenmire; its results file is kept there, so the prefix
+# should be one the player can write to.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+prefix="${1:-$HOME/.local}"
+scripts/ensure-packages.sh packages-build.txt
+cmake --preset linux -DQUENMIRE_BUILD_TESTS=OFF -DQUENMIRE_BUILD_BENCH=OFF >/dev/null
+cmake --build --preset linux --target Quenmire
+cmake --install build/linux --prefix "$prefix" --strip
+echo "Installed in $prefix: the game is $prefix/lib/quenmire/Quenmire, started by $prefix/bin/quenmire"
+echo "and by the Quenmire entry of the desktop's menu."

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the Linux build, then the sanitizer builds.
+# Then the Windows build, whose tests run under Wine.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+scripts/ensure-packages.sh packages-build.txt packages-test.txt
+jobs=$(nproc)
+
+echo "== Linux build and tests"
+cmake --preset linux -DQUENMIRE_BUILD_TESTS=ON -DQUENMIRE_BUILD_BENCH=ON
+cmake --build --preset linux -j "$jobs"
+ctest --preset linux -j "$jobs"
+
+echo "== Sanitizer build (ASan + UBSan) and tests"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+echo "== ThreadSanitizer build: the About box's ticker and its tests"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
+
+# --- Windows build: cross-compiled with mingw-w64, tested under Wine + Xvfb --------------
+echo "== Windows build (32-bit, mingw-w64) and tests under Wine"
+scripts/ensure-packages.sh packages-windows-build.txt packages-windows.txt
+cmake --preset windows
+cmake --build --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs"
+# --------------------------------------------------------------------------------------
+
+# --- The Windows zip as players get it: packed, then its files and version record checked -
+echo "== The Windows zip"
+scripts/package-windows.sh
+# The packing configures the Windows tree without tests: they are turned back on at once,
+# for the next run.
+cmake --preset windows -DQUENMIRE_BUILD_TESTS=ON >/dev/null
+/usr/bin/python3 tests/install/check_windows_zip.py build/windows/Quenmire-0.5-win32.zip resources
+# --------------------------------------------------------------------------------------
+
+echo "== Formatting"
+scripts/check-format.sh

@@ -1,0 +1,121 @@
+// The skin buttons' actions, the two popup menus, the six commands and the Options dialog.
+#include "shell/commands.h"
+
+#include "about/about_dialog.h"
+#include "results/top10.h"
+#include "rules/game_state.h"
+#include "shell/platform/platform.h"
+#include "shell/skin_buttons.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr int32_t DialogOk = 1;
+
+// A separator is an item with id 0.
+constexpr MenuItem FileMenu[] = {
+    {CmdNewGame, "&New Game"}, {CmdTop10, "Top 10"}, {0, ""}, {CmdExit, "E&xit"}};
+constexpr MenuItem HelpMenu[] = {
+    {CmdHelp, "Help"}, {CmdWebSite, "Web site"}, {0, ""}, {CmdAbout, "About"}};
+
+// A menu opens at its button's left edge and bottom, in screen terms.
+template <int32_t N> void OpenMenuUnder(const MenuItem (&items)[N], const Rect& button) {
+    Rect window = MainWindowScreenRect();
+    TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom});
+}
+
+void OpenFileMenu() {
+    OpenMenuUnder(FileMenu, FileButtonRect);
+}
+void OpenHelpMenu() {
+    OpenMenuUnder(HelpMenu, HelpButtonRect);
+}
+
+// By button, in the order of SkinButtons.
+void (*const ButtonActions[SkinButtonCount])() = {OpenFileMenu, RunOptions, OpenHelpMenu,
+                                                  PostMinimize, PostClose};
+
+void NewGameAndRepaint() {
+    NewGame();
+    RequestRepaint(nullptr, true);
+}
+
+// A game in progress is only thrown away when the player says Yes.
+void AskNewGame() {
+    if (Game.FoxesLeft != 0 &&
+        ShowMessageBox("Are you sure?", "New Game...", MessageQuestionYesNo) != AnswerYes) {
+        return;
+    }
+    NewGameAndRepaint();
+}
+
+// The window goes out of the way first; a target that could not be built is not opened.
+void MinimizeAndOpen(const std::string& target) {
+    SendMinimize();
+    if (!target.empty()) {
+        OpenWithShell(target);
+    }
+}
+
+} // namespace
+
+bool OptionsChoiceToLevel(int32_t reported, int32_t* level) {
+    uint32_t bits = static_cast<uint32_t>(reported);
+    if ((bits >> 16) != 0) {
+        return false;
+    }
+    int32_t position = static_cast<int32_t>(bits & 0xFFFFu);
+    if (position < LowestLevel || position > HighestLevel) {
+        return false;
+    }
+    *level = position;
+    return true;
+}
+
+void RunOptions() {
+    int32_t reported = Game.Level;
+    if (RunOptionsDialog(LowestLevel, HighestLevel, Game.Level, &reported) != DialogOk) {
+        return;
+    }
+    int32_t level = Game.Level;
+    if (!OptionsChoiceToLevel(reported, &level) || level == Game.Level) {
+        return;
+    }
+    Game.Level = level;
+    NewGameAndRepaint();
+}
+
+void RunSkinButton(int32_t index) {
+    if (index < 1 || index > SkinButtonCount) {
+        return;
+    }
+    if (!PtInRect(SkinButtons[index - 1].Rect, PointerPosition())) {
+        return;
+    }
+    ButtonActions[index - 1]();
+}
+
+void OnCommand(uint32_t id) {
+    switch (id & 0xFFFFu) {
+    case CmdTop10:
+        ShowTop10();
+        break;
+    case CmdNewGame:
+        AskNewGame();
+        break;
+    case CmdExit:
+        SendClose();
+        break;
+    case CmdHelp:
+        MinimizeAndOpen(HelpPath);
+        break;
+    case CmdWebSite:
+        MinimizeAndOpen(WebAddress);
+        break;
+    case CmdAbout:
+        ShowAbout();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,111 @@
+// Helpers for the shell's tests: fresh globals, a fake skin and a game with foxes placed by hand.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "results/results_file.h"
+#include "results/top10.h"
+#include "rules/cell_tick.h"
+#include "rules/game_state.h"
+#include "shell/commands.h"
+#include "shell/main_window.h"
+#include "shell/platform/fake/fake_platform.h"
+#include "shell/skin_buttons.h"
+#include "shell/startup.h"
+#include "skin/painter.h"
+
+// Fills image with colour; the image is made with the memory service.
+inline void MakeSolidImage(CoreImage* image, Size size, uint32_t colour) {
+    ASSERT_TRUE(CreateCoreImage(image, size.Width, size.Height));
+    for (int32_t i = 0; i < size.Width * size.Height; ++i) {
+        image->Pixels[i] = colour;
+    }
+}
+
+// Every test starts from zero globals and a cleared fake whose chosen menu items reach
+// OnCommand; the resources it loads are released at the end.
+class ShellTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetFake();
+        ResetFakeAbout();
+        std::memset(&Game, 0, sizeof Game);
+        FontPath.clear();
+        HelpPath.clear();
+        ResultsPath.clear();
+        InitGlobals();
+        Fake.CommandSink = OnCommand;
+    }
+
+    void TearDown() override {
+        ReleaseResources();
+        for (CoreImage& image : Fake.Bitmaps) {
+            FreeCoreImage(&image);
+        }
+    }
+
+    // Gives the fake a skin of WindowSize (the key colour, so no shape) and the three
+    // sheets, so that LoadResources and CreateMainWindow find them.
+    void ProvideBitmaps() {
+        const Size sizes[4] = {WindowSize, {396, 279}, {287, 66}, {100, 24}};
+        for (int32_t i = 0; i < 4; ++i) {
+            MakeSolidImage(&Fake.Bitmaps[i], sizes[i], i == 0 ? KeyColour : 0x000000);
+        }
+    }
+
+    // Loads the resources and creates the window on a screen of the given size.
+    void OpenWindow(Size screen = {1024, 768}) {
+        ProvideBitmaps();
+        Fake.Screen = screen;
+        LoadResources();
+        CreateMainWindow();
+    }
+};
+
+// A point inside each skin button, by index 0..4, and points off every button.
+constexpr Point InFile{80, 80};
+constexpr Point InOptions{170, 80};
+constexpr Point InHelp{260, 80};
+constexpr Point InMinimize{310, 80};
+constexpr Point InClose{330, 80};
+constexpr Point OnSkin{337, 200}; // a caption point right of the board
+constexpr Point OnBoard{100, 200};
+
+// A game in play at level foxes.size() with the foxes at the given cells, all closed.
+inline void PlaceFoxes(std::initializer_list<Point> foxes) {
+    std::memset(Game.Board, 0, sizeof Game.Board);
+    std::memset(Game.Foxes, 0, sizeof Game.Foxes);
+    int32_t slot = 0;
+    for (Point fox : foxes) {
+        Game.Foxes[slot++] = Fox{fox.X, fox.Y, 0};
+    }
+    Game.Level = slot;
+    Game.FoxesLeft = slot;
+    Game.MoveCount = 0;
+    Game.GameOver = 0;
+}
+
+// The pointer moves to p and the window hears of it, as a layer would deliver it.
+inline void MoveTo(Point p) {
+    Fake.Pointer = p;
+    MainWindowProc(MsgPointerMove, 0, p, nullptr);
+}
+inline void PressAt(Point p, MainMessage down = MsgLeftDown) {
+    Fake.Pointer = p;
+    MainWindowProc(down, 0, p, nullptr);
+}
+inline void ReleaseAt(Point p, MainMessage up = MsgLeftUp) {
+    Fake.Pointer = p;
+    MainWindowProc(up, 0, p, nullptr);
+}
+inline void ClickAt(Point p, MainMessage down = MsgLeftDown, MainMessage up = MsgLeftUp) {
+    PressAt(p, down);
+    ReleaseAt(p, up);
+}
+inline void TickAt(Point p) {
+    Fake.Pointer = p;
+    MainWindowProc(MsgTimer, CellTimerId, p, nullptr);
+}

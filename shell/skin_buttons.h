@@ -1,0 +1,24 @@
+// The five buttons drawn on the skin and their visual states.
+#pragma once
+
+#include <cstdint>
+
+#include "skin/layout.h"
+
+enum ButtonState : int32_t { StateNormal = 0, StateHover = 1, StatePressed = 2 };
+
+struct SkinButton {
+    ::Rect Rect;
+    int32_t State; // a ButtonState
+};
+
+// In their fixed order, also the order of every scan: File, Options, Help, Minimize, Close.
+// Index 0 here is button 1.
+enum SkinButtonIndex : int32_t {
+    ButtonFile = 0,
+    ButtonOptions = 1,
+    ButtonHelp = 2,
+    ButtonMinimize = 3,
+    ButtonClose = 4
+};
+extern SkinButton SkinButtons[SkinButtonCount];

@@ -1,0 +1,88 @@
+// Start-up, resources and shutdown: the order in which the program comes up and goes down.
+#include "shell/startup.h"
+
+#include "results/top10.h"
+#include "rules/cell_tick.h"
+#include "rules/game_state.h"
+#include "shell/main_window.h"
+#include "shell/platform/platform.h"
+#include "shell/skin_buttons.h"
+#include "skin/painter.h"
+
+std::string FontPath;
+std::string HelpPath;
+
+namespace {
+
+// Exit code of a second copy.
+constexpr int32_t AlreadyRunningCode = 1;
+
+struct SheetResource {
+    int32_t Id;
+    CoreImage* Image;
+};
+// In the order they are loaded and released.
+const SheetResource Sheets[] = {{SkinBitmapId, &SkinBitmap},
+                                {CellSheetId, &CellSheet},
+                                {ButtonSheetId, &ButtonSheet},
+                                {DigitSheetId, &DigitSheet}};
+
+} // namespace
+
+std::string PathBeside(const std::string& folder, const char* name) {
+    std::string path = folder + name;
+    return PathFits(path) ? path : std::string();
+}
+
+void RegisterWindowClasses() {
+    RegisterPlatformClasses(InstanceName, AboutClassName);
+}
+
+void InitGlobals() {
+    WindowPos = Point{0, 0};
+    MainWindowSize = Size{0, 0};
+    for (int32_t i = 0; i < SkinButtonCount; ++i) {
+        SkinButtons[i] = SkinButton{SkinButtonRects[i], StateNormal};
+    }
+    InitSpriteTable();
+    Game.Level = HighestLevel;
+    PlayerName[0] = '\0';
+}
+
+void LoadResources() {
+    for (const SheetResource& sheet : Sheets) {
+        LoadBitmapResource(sheet.Id, sheet.Image);
+    }
+    // A path the platform cannot hold is left empty rather than cut into another name.
+    std::string folder = ExecutableFolder();
+    FontPath = PathBeside(folder, FontFileName);
+    HelpPath = PathBeside(folder, HelpFileName);
+    ResultsPath = PathBeside(folder, ResultsFileName);
+    // An empty FontPath is a missing font file: the platform's fonts fall back quietly.
+    LoadFonts(FontPath);
+}
+
+void ReleaseResources() {
+    FreeBackBuffer();
+    for (const SheetResource& sheet : Sheets) {
+        FreeCoreImage(sheet.Image);
+    }
+    ReleaseFonts(FontPath);
+    ReleaseInstanceLock();
+}
+
+int32_t RunApplication() {
+    if (!AcquireInstanceLock(InstanceName)) {
+        return AlreadyRunningCode;
+    }
+    InitPlatform();
+    RegisterWindowClasses();
+    InitGlobals();
+    LoadResources();
+    CreateMainWindow();
+    StartCellTimer();
+    NewGame();
+    int32_t code = RunMessageLoop();
+    ReleaseResources();
+    return code;
+}

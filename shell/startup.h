@@ -1,0 +1,44 @@
+// Start-up, resources and shutdown: the program's whole life from the instance lock to the exit
+// code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "results/results_file.h" // ResultsPath
+
+// The single-instance lock's name and the main window's class name.
+inline constexpr char InstanceName[] = "Quenmire Tolvar :)";
+// The class of the About box's fireworks control.
+inline constexpr char AboutClassName[] = "coolabout";
+
+// The files looked for in the executable's folder.
+inline constexpr char FontFileName[] = "WILLROGE.ttf";
+inline constexpr char HelpFileName[] = "help.html";
+inline constexpr char ResultsFileName[] = "foxres.dat";
+
+// Full paths of the font file and the help page, set by LoadResources; empty when the
+// folder and the name together cannot be used as a path, so that file is never touched.
+extern std::string FontPath;
+extern std::string HelpPath;
+
+// The whole life of the program: the instance lock, the platform, the globals, the
+// resources, the main window, the cell timer, the first deal, the message loop and the
+// release of everything. Returns the exit code for main to return: the quit code of the
+// loop (0 after a normal end), or 1 at once, before anything is shown, when another copy
+// already holds the lock.
+int32_t RunApplication();
+
+// The main window's class and the About control's class, as far as the platform has them.
+void RegisterWindowClasses();
+// The first values of the globals: WindowPos (0, 0), the five SkinButtons with their
+// rectangles and StateNormal, the painter's sprite table, Level 9 and an empty PlayerName.
+void InitGlobals();
+// The four bitmaps into SkinBitmap, CellSheet, ButtonSheet and DigitSheet, the three paths
+// beside the executable and the two fonts.
+void LoadResources();
+// In this order: the back buffer, the four bitmaps, the fonts, the instance lock.
+void ReleaseResources();
+
+// folder + name without any length limit, or "" when the platform cannot use that path.
+std::string PathBeside(const std::string& folder, const char* name);

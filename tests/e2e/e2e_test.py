@@ -1,0 +1,217 @@
+#!/usr/bin/python3
+"""End-to-end runs of the real Linux game under Xvfb, driven with xdotool.
+
+Every run starts a copy of the program in a fresh temporary folder, so the results file it
+creates there is its own, with its instance lock in a private runtime folder. Paths come
+from the environment: QUENMIRE_BINARY, QUENMIRE_XPROBE and QUENMIRE_RESOURCES.
+"""
+import functools
+import io
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import xsession  # noqa: E402
+
+BINARY = os.environ.get("QUENMIRE_BINARY", "")
+XPROBE = os.environ.get("QUENMIRE_XPROBE", "")
+RESOURCES = os.environ.get("QUENMIRE_RESOURCES", "")
+
+SCREEN = (1024, 768)
+WINDOW_SIZE = (362, 427)
+KEY = (255, 0, 255)
+BOARD_LEFT, BOARD_TOP = 20, 98
+# Left, top, right, bottom of the five buttons; the face's source x in the button sheet and
+# the face's size (the small buttons are drawn 2 pixels wider than their rectangles).
+BUTTONS = {
+    "file": ((55, 70, 111, 91), 0, (56, 21)),
+    "options": ((112, 70, 232, 91), 56, (120, 21)),
+    "help": ((233, 70, 302, 91), 176, (69, 21)),
+    "minimize": ((304, 73, 322, 90), 245, (20, 17)),
+    "close": ((325, 73, 343, 90), 266, (20, 17)),
+}
+# A hang guard for things that should happen at once: not a measure of speed.
+PATIENCE = 15.0
+wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
+
+
+def sheet(name):
+    return Image.open(os.path.join(RESOURCES, name)).convert("RGB")
+
+
+def cell_origin(col, row):
+    return BOARD_LEFT + 32 * col, BOARD_TOP + 30 * row
+
+
+def closed_board():
+    """The board as the painter draws it with every cell closed, cell (9, 9) included."""
+    tile = sheet("cells.bmp").crop((1, 1, 34, 32))
+    board = Image.new("RGB", (32 * 9 + 33, 30 * 9 + 31))
+    for col in range(10):
+        for row in range(10):
+            board.paste(tile, (32 * col, 30 * row))
+    return board
+
+
+def same(a, b):
+    return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
+
+
+class GameUnderXvfb(xsession.XvfbTestCase):
+    SCREEN = SCREEN
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="quenmire-e2e-")
+        self.runtime = xsession.private_runtime()
+        self.program = xsession.copy_game(BINARY, self.folder)
+        self.env = xsession.game_env(self.display, self.runtime)
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    # -- driving ---------------------------------------------------------------------
+
+    def run_tool(self, *args):
+        return xsession.tool(self.env, *args)
+
+    def start(self):
+        with open(os.path.join(self.folder, "game.log"), "ab") as log:
+            game = subprocess.Popen([self.program], env=self.env, cwd=self.folder,
+                                    stdout=log, stderr=log)
+        self.games.append(game)
+        return game
+
+    def visible_windows(self):
+        return xsession.windows_named(self.env, "Quenmire")
+
+    def start_and_find(self):
+        game = self.start()
+        windows = wait_for(self.visible_windows)
+        self.assertTrue(windows, "the game's window did not appear")
+        return game, windows[0]
+
+    def geometry(self, window):
+        return xsession.geometry(self.env, window)
+
+    def screenshot(self, window):
+        """The window's area of the screen, as the player sees it."""
+        return Image.open(io.BytesIO(xsession.grab_window(self.env, window))).convert("RGB")
+
+    def point(self, window, x, y):
+        left, top, _, _ = self.geometry(window)
+        self.run_tool("xdotool", "mousemove", str(left + x), str(top + y))
+
+    def click(self, window, x, y):
+        self.point(window, x, y)
+        self.run_tool("xdotool", "click", "1")
+
+    def board_shows(self, window, expected):
+        shot = self.screenshot(window)
+        return same(shot.crop((BOARD_LEFT, BOARD_TOP, BOARD_LEFT + expected.width,
+                               BOARD_TOP + expected.height)), expected)
+
+    # -- the runs --------------------------------------------------------------------
+
+    def test_window_is_centred_with_the_skins_shape(self):
+        _, window = self.start_and_find()
+        width, height = WINDOW_SIZE
+        self.assertEqual(self.geometry(window), ((SCREEN[0] // 2) - width // 2,
+                                                 (SCREEN[1] // 2) - height // 2, width, height))
+        shape = Image.new("L", WINDOW_SIZE, 0)
+        lines = self.run_tool(XPROBE, "shape", str(window)).split("\n")
+        for line in filter(None, lines):
+            x, y, w, h = map(int, line.split())
+            shape.paste(255, (x, y, x + w, y + h))
+        skin = sheet("skin.bmp")
+        self.assertEqual(skin.size, WINDOW_SIZE)
+        expected = Image.new("L", WINDOW_SIZE, 0)
+        expected.putdata([0 if pixel == KEY else 255 for pixel in skin.getdata()])
+        self.assertTrue(same(shape, expected), "the window's shape is not the skin's outline")
+
+    def test_first_picture_shows_closed_cells_and_normal_buttons(self):
+        _, window = self.start_and_find()
+        board = closed_board()
+        self.assertTrue(wait_for(lambda: self.board_shows(window, board)),
+                        "the board does not show every cell closed")
+        shot = self.screenshot(window)
+        buttons = sheet("buttons.bmp")
+        for name, ((left, top, _, _), source, (width, height)) in BUTTONS.items():
+            with self.subTest(button=name):
+                face = buttons.crop((source, 0, source + width, height))
+                self.assertTrue(same(shot.crop((left, top, left + width, top + height)), face))
+
+    def test_a_clicked_cell_opens_to_a_full_size_tile(self):
+        _, window = self.start_and_find()
+        self.assertTrue(wait_for(lambda: self.board_shows(window, closed_board())))
+        col, row = 4, 6
+        x, y = cell_origin(col, row)
+        self.click(window, x + 16, y + 15)
+        time.sleep(1.0)
+        cells = sheet("cells.bmp")
+        digits = sheet("digits.bmp")
+        # The part of the cell that no later neighbour overlaps.
+        tiles = [cells.crop((33 * k + 1, 1, 33 * k + 33, 31)) for k in range(1, 12)]
+        green = [digits.crop((10 * d, 0, 10 * d + 10, 12)) for d in range(10)]
+
+        def opened():
+            shown = self.screenshot(window).crop((x, y, x + 32, y + 30))
+            if any(same(shown, tile) for tile in tiles):
+                return True
+            # A fox's cell carries the small green digit of its count at its corner.
+            corner = shown.crop((0, 0, 10, 12))
+            fox = tiles[-1].copy()
+            fox.paste(corner, (0, 0))
+            return same(shown, fox) and any(same(corner, digit) for digit in green)
+
+        self.assertTrue(wait_for(opened), "the clicked cell did not settle on a full tile")
+
+    def test_dragging_the_skin_moves_the_window(self):
+        _, window = self.start_and_find()
+        board = closed_board()
+        self.assertTrue(wait_for(lambda: self.board_shows(window, board)))
+        left, top, _, _ = self.geometry(window)
+        self.point(window, 337, 200)  # the skin, outside the board and the buttons
+        self.run_tool("xdotool", "mousedown", "1")
+        for step in range(1, 7):
+            self.run_tool("xdotool", "mousemove", str(left + 337 + 10 * step),
+                          str(top + 200 + 5 * step))
+        self.run_tool("xdotool", "mouseup", "1")
+        moved = wait_for(lambda: self.geometry(window)[:2] == (left + 60, top + 30))
+        self.assertTrue(moved, "the window is at %s" % (self.geometry(window)[:2],))
+        self.assertTrue(self.board_shows(window, board), "dragging probed a cell")
+
+    def test_a_second_copy_ends_at_once_with_code_1(self):
+        first, _ = self.start_and_find()
+        second = self.start()
+        self.assertEqual(second.wait(timeout=PATIENCE), 1)
+        self.assertEqual(len(self.visible_windows()), 1)
+        self.assertIsNone(first.poll(), "the first copy did not survive the second")
+
+    def test_the_close_button_ends_the_program_with_code_0(self):
+        game, window = self.start_and_find()
+        (left, top, right, bottom), _, _ = BUTTONS["close"]
+        self.click(window, (left + right) // 2, (top + bottom) // 2)
+        self.assertEqual(game.wait(timeout=PATIENCE), 0)
+
+    def test_the_results_file_is_created_empty_beside_the_program(self):
+        self.start_and_find()
+        results = os.path.join(self.folder, "foxres.dat")
+        self.assertTrue(wait_for(lambda: os.path.exists(results)), "no foxres.dat")
+        self.assertEqual(os.path.getsize(results), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,492 @@
+#!/usr/bin/python3
+"""End-to-end runs of the Windows program, Quenmire.exe, under Wine and Xvfb.
+
+Each run gets a fresh Wine prefix (with Managed=N, so no window manager is waited for) and
+its own X server. The game is started from a folder of its own, driven with xdotool and
+checked through screenshots, the X windows it maps, its exit codes and the files it writes.
+Paths come from the environment: QUENMIRE_EXE (Quenmire.exe, with WILLROGE.ttf and
+help.html beside it), QUENMIRE_ART (the bitmaps), QUENMIRE_WINE_RUN and
+QUENMIRE_WINE_PREFIX_MAKER (the scripts in cmake/), QUENMIRE_RESULTS_TOOL_WIN and
+QUENMIRE_RESULTS_TOOL_LINUX (the results tool of each build) and QUENMIRE_WORK (a folder
+for the run).
+"""
+import functools
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import xsession  # noqa: E402
+
+EXE = os.environ.get("QUENMIRE_EXE", "")
+ART = os.environ.get("QUENMIRE_ART", "")
+WINE_RUN = os.environ.get("QUENMIRE_WINE_RUN", "")
+PREFIX_MAKER = os.environ.get("QUENMIRE_WINE_PREFIX_MAKER", "")
+TOOL_WIN = os.environ.get("QUENMIRE_RESULTS_TOOL_WIN", "")
+TOOL_LINUX = os.environ.get("QUENMIRE_RESULTS_TOOL_LINUX", "")
+WORK = os.environ.get("QUENMIRE_WORK", "")
+
+SCREEN = (1024, 768)
+WINDOW = (362, 427)
+KEY = (255, 0, 255)
+BOARD = (20, 98, 337, 397)
+CELLS_DRAWN = (20, 98, 341, 399)  # cell (9, 9) reaches one pixel beyond the board
+# Each button: its rectangle, the face's source x in the button sheet, the face's size and
+# the y of its three faces (normal, hover, pressed).
+BUTTONS = {
+    "file": ((55, 70, 111, 91), 0, (56, 21), (0, 22, 44)),
+    "options": ((112, 70, 232, 91), 56, (120, 21), (0, 22, 44)),
+    "help": ((233, 70, 302, 91), 176, (69, 21), (0, 22, 44)),
+    "minimize": ((304, 73, 322, 90), 245, (20, 17), (0, 18, 37)),
+    "close": ((325, 73, 343, 90), 266, (20, 17), (0, 18, 37)),
+}
+COUNTERS = [(155, 408, 200, 422), (250, 408, 280, 422)]
+FOXES_LEFT_RECT = (250, 408, 280, 422)
+# A hang guard for what should happen at once, not a measure of speed; Wine is slow to
+# start in a fresh prefix.
+PATIENCE = 30.0
+wait_for = functools.partial(xsession.wait_for, patience=PATIENCE, pause=0.1)
+
+
+def sheet(name):
+    return Image.open(os.path.join(ART, name)).convert("RGB")
+
+
+def inside(rect, x, y):
+    return rect[0] <= x < rect[2] and rect[1] <= y < rect[3]
+
+
+def cell_origin(col, row):
+    return BOARD[0] + 32 * col, BOARD[1] + 30 * row
+
+
+class Session:
+    """The display, the Wine prefix and the environment every program of a run shares."""
+
+    def __init__(self, work):
+        self.work = work
+        self.xvfb = xsession.Xvfb(SCREEN)
+        self.env = dict(os.environ, DISPLAY=self.xvfb.display, WINEDEBUG="-all")
+        self.prefix = os.path.join(work, "prefix")
+        subprocess.run([PREFIX_MAKER, self.prefix], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=self.prefix),
+                       stderr=subprocess.DEVNULL)
+        self.xvfb.close()
+
+    def wine(self, program, *args, cwd, timeout=120):
+        """Runs a Windows program to its end; returns its exit code and output."""
+        done = subprocess.run([WINE_RUN, self.prefix, program, *args], cwd=cwd, env=self.env,
+                              capture_output=True, text=True, timeout=timeout)
+        return done.returncode, done.stdout
+
+    def xdotool(self, *args):
+        return xsession.tool(self.env, "xdotool", *args)
+
+    def screenshot(self):
+        return Image.open(io.BytesIO(xsession.grab(self.env))).convert("RGB")
+
+    def windows(self):
+        """Every mapped window of the game: (title, left, top, width, height)."""
+        found = []
+        ids = self.xdotool("search", "--onlyvisible", "--classname", "quenmire.exe").split()
+        for window in ids:
+            info = xsession.tool(self.env, "xwininfo", "-id", window)
+            title = re.search(r'xwininfo: Window id: \S+ (?:"(.*)"|\(has no name\))', info)
+            numbers = {key: int(value) for key, value in re.findall(
+                r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
+            if len(numbers) == 4 and "IsViewable" in info:
+                found.append(((title.group(1) or "") if title else "",
+                              numbers["Absolute upper-left X"], numbers["Absolute upper-left Y"],
+                              numbers["Width"], numbers["Height"]))
+        return found
+
+    def window_named(self, name):
+        return next((w for w in self.windows() if w[0] == name), None)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", x, y)
+        time.sleep(0.05)
+        self.xdotool("click", button)
+        time.sleep(0.05)
+
+    def key(self, *keys):
+        for key in keys:
+            self.xdotool("key", key)
+            time.sleep(0.15)
+
+
+class Game:
+    """One copy of Quenmire.exe running from its own folder."""
+
+    def __init__(self, session, folder):
+        self.session, self.folder = session, folder
+        # The pointer is kept off the window: a button under it would show its hover face.
+        session.xdotool("mousemove", SCREEN[0] - 5, SCREEN[1] - 5)
+        self.log = open(os.path.join(folder, "wine.log"), "w")
+        self.process = subprocess.Popen([WINE_RUN, session.prefix, os.path.join(folder, "Quenmire.exe")],
+                                        cwd=folder, env=session.env, stdout=self.log,
+                                        stderr=subprocess.STDOUT)
+        self.left = self.top = None
+
+    def wait_started(self):
+        """The program really started: its window is mapped and it is still running."""
+        window = wait_for(lambda: self.session.window_named("Quenmire"), patience=90)
+        if window is None or self.process.poll() is not None:
+            return None
+        self.left, self.top = window[1], window[2]
+        return window
+
+    def at(self, x, y):
+        return self.left + x, self.top + y
+
+    def press_button(self, name, button=1):
+        rect = BUTTONS[name][0]
+        self.session.click(*self.at((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2), button)
+
+    def frame(self):
+        shot = self.session.screenshot()
+        return shot.crop((self.left, self.top, self.left + WINDOW[0], self.top + WINDOW[1]))
+
+    def wait_exit(self, patience=PATIENCE):
+        try:
+            return self.process.wait(timeout=patience)
+        except subprocess.TimeoutExpired:
+            return None
+        finally:
+            self.log.close()
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+
+
+def game_folder(parent, name):
+    folder = os.path.join(parent, name)
+    os.makedirs(folder)
+    source = os.path.dirname(EXE)
+    for file in ("Quenmire.exe", "WILLROGE.ttf", "help.html"):
+        shutil.copy(os.path.join(source, file), folder)
+    return folder
+
+
+def closed_cell_mismatches(frame):
+    """Cells that do not show the full cover of a closed cell."""
+    cover = sheet("cells.bmp").crop((1, 1, 34, 32))
+    wrong = []
+    for col in range(10):
+        for row in range(10):
+            x, y = cell_origin(col, row)
+            # A cell's right column and bottom row are overdrawn by its neighbours.
+            w = 33 if col == 9 else 32
+            h = 31 if row == 9 else 30
+            if frame.crop((x, y, x + w, y + h)).tobytes() != cover.crop((0, 0, w, h)).tobytes():
+                wrong.append((col, row))
+    return wrong
+
+
+def shows_open_tile(frame, col, row):
+    """The cell shows a settled picture: a digit or the fox at full size (sheet row 0)."""
+    cells = sheet("cells.bmp")
+    x, y = cell_origin(col, row)
+    shown = frame.crop((x, y, x + 32, y + 30)).load()
+    for kind in range(11):
+        tile = cells.crop((33 * (kind + 1) + 1, 1, 33 * (kind + 1) + 33, 31)).load()
+        # The small digits of a fox's cell stand at its top-left corner.
+        if all(shown[i, j] == tile[i, j] for j in range(30) for i in range(32)
+               if not (i < 10 and (j < 12 or 16 <= j < 28))):
+            return True
+    return False
+
+
+class WindowsGame(unittest.TestCase):
+    """The game's window, input, menus, dialogs, files and ending, in one run of Wine."""
+
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(WORK, exist_ok=True)
+        cls.session = Session(WORK)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.close()
+
+    def start(self, name):
+        folder = game_folder(WORK, name)
+        game = Game(self.session, folder)
+        self.addCleanup(game.kill)
+        window = game.wait_started()
+        self.assertIsNotNone(window, "the game did not start: see " + game.log.name)
+        return game, folder
+
+    def test_window_input_menus_dialogs_and_exit(self):
+        game, folder = self.start("play")
+        s = self.session
+
+        # Centred on the primary screen, at the skin's size: (331, 171) on 1024 x 768.
+        window = s.window_named("Quenmire")
+        centred = (SCREEN[0] // 2 - WINDOW[0] // 2, SCREEN[1] // 2 - WINDOW[1] // 2)
+        self.assertEqual(window[1:], centred + WINDOW)
+
+        # The results file comes into being, empty, beside the executable.
+        results = os.path.join(folder, "foxres.dat")
+        self.assertTrue(wait_for(lambda: os.path.exists(results)), "no foxres.dat")
+        self.assertEqual(os.path.getsize(results), 0)
+
+        # The shape and the picture: the key colour is cut away, every other pixel of the
+        # skin outside the board, the buttons and the counters is shown as it is, the
+        # buttons show their normal faces and every cell is closed.
+        skin = sheet("skin.bmp")
+        buttons = sheet("buttons.bmp")
+
+        def frame_faults():
+            shot = s.screenshot()
+            background = shot.getpixel((0, 0))
+            frame = shot.crop((game.left, game.top, game.left + WINDOW[0], game.top + WINDOW[1]))
+            faults = []
+            skin_pixels, shown = skin.load(), frame.load()
+            covered = [CELLS_DRAWN] + COUNTERS + [
+                (r[0], r[1], r[0] + size[0], r[1] + size[1]) for r, _, size, _ in BUTTONS.values()]
+            for y in range(WINDOW[1]):
+                for x in range(WINDOW[0]):
+                    want = skin_pixels[x, y]
+                    if want == KEY:
+                        if shown[x, y] != background:
+                            faults.append(("not cut away", x, y, shown[x, y]))
+                    elif not any(inside(r, x, y) for r in covered) and shown[x, y] != want:
+                        faults.append(("skin", x, y, shown[x, y], want))
+                if len(faults) > 20:
+                    break
+            for name, (rect, source_x, size, faces) in BUTTONS.items():
+                face = buttons.crop((source_x, faces[0], source_x + size[0], faces[0] + size[1]))
+                drawn = frame.crop((rect[0], rect[1], rect[0] + size[0], rect[1] + size[1]))
+                if face.tobytes() != drawn.tobytes():
+                    faults.append(("button face", name))
+            faults += [("closed cell", c) for c in closed_cell_mismatches(frame)]
+            return faults
+
+        faults = frame_faults()
+        if faults:  # the first paint may still be on its way
+            time.sleep(2)
+            faults = frame_faults()
+        self.assertEqual(faults, [])
+
+        # A second copy ends at once with exit code 1, and shows no window.
+        code, _ = s.wine(os.path.join(folder, "Quenmire.exe"), cwd=folder)
+        self.assertEqual(code, 1)
+        self.assertEqual([w[0] for w in s.windows()].count("Quenmire"), 1)
+        self.assertIsNone(game.process.poll())
+
+        # A click on a cell opens it: it settles on a digit or a fox.
+        s.click(*game.at(*[v + 15 for v in cell_origin(2, 3)]))
+        self.assertTrue(wait_for(lambda: shows_open_tile(game.frame(), 2, 3)),
+                        "the clicked cell did not open")
+
+        # The File menu opens at the File button's left edge and bottom.
+        game.press_button("file")
+        menu_at = game.at(55, 91)
+        self.assertTrue(wait_for(lambda: any(w[1:3] == menu_at for w in s.windows())),
+                        "no menu at %s: %s" % (menu_at, s.windows()))
+        s.key("Escape")
+        self.assertTrue(wait_for(lambda: not any(w[1:3] == menu_at for w in s.windows())))
+
+        # About, from the Help menu: the fireworks control shows the credits in white and
+        # fire in blue as its ticks arrive; Enter closes it.
+        game.press_button("help")
+        self.assertTrue(wait_for(lambda: any(w[1:3] == game.at(233, 91) for w in s.windows())))
+        s.key("Down", "Down", "Down", "Return")
+        about = wait_for(lambda: s.window_named("About"))
+        self.assertIsNotNone(about, "no About box")
+
+        def about_pixels():
+            left, top, width, height = about[1:]
+            inner = s.screenshot().crop((left + width // 5, top + height // 5,
+                                         left + 4 * width // 5, top + 7 * height // 10))
+            colours = inner.getdata()
+            white = sum(1 for c in colours if c == (255, 255, 255))
+            fire = sum(1 for c in colours if c[0] == 0 and 0 < c[2] < 255 and c[1] <= c[2])
+            return white > 30 and fire > 0
+
+        self.assertTrue(wait_for(about_pixels), "the About control shows no text or fire")
+        s.key("Return")
+        self.assertTrue(wait_for(lambda: s.window_named("About") is None), "About stays open")
+
+        # Options: two levels down and OK deals a new game at once: every cell closed
+        # again, another number of foxes left. One level down would not do: when the
+        # cell clicked above held a fox, the counter already shows one fewer.
+        foxes_before = game.frame().crop(FOXES_LEFT_RECT).tobytes()
+        game.press_button("options")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("Options")), "no Options dialog")
+        # Wine maps the dialog before it gives the level field the focus; keys sent in
+        # between go nowhere.
+        time.sleep(1.0)
+        s.key("Down", "Down", "Return")
+        self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
+        self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
+                        "the new level dealt no new game")
+        # The counters are written over the frame after it is copied: give them a moment.
+        self.assertTrue(
+            wait_for(lambda: game.frame().crop(FOXES_LEFT_RECT).tobytes() != foxes_before),
+            "the foxes-left counter kept the old level's number")
+
+        # A drag on the skin, away from the buttons and the board, moves the window.
+        grip = self.grip_point(skin)
+        start = game.at(*grip)
+        s.xdotool("mousemove", *start)
+        time.sleep(0.3)
+        s.xdotool("mousedown", 1)
+        time.sleep(0.3)
+        for step in range(1, 11):
+            s.xdotool("mousemove", start[0] + 4 * step, start[1] + 3 * step)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        s.xdotool("mouseup", 1)
+        moved = (game.left + 40, game.top + 30)
+        self.assertTrue(wait_for(lambda: (s.window_named("Quenmire") or (0, 0, 0))[1:3] == moved),
+                        "the window is at %s, not %s" % (s.window_named("Quenmire"), moved))
+        game.left, game.top = moved
+
+        # The Close button ends the program with exit code 0.
+        game.press_button("close")
+        self.assertEqual(game.wait_exit(), 0)
+        self.assertIsNone(s.window_named("Quenmire"))
+
+    def grip_point(self, skin):
+        """A point of the skin with room around it, outside the buttons and the board."""
+        pixels = skin.load()
+        avoid = [CELLS_DRAWN] + COUNTERS + [r for r, _, _, _ in BUTTONS.values()]
+        for y in range(20, 98):
+            for x in range(20, WINDOW[0] - 20):
+                box = [(x + dx, y + dy) for dx in (-6, 0, 6) for dy in (-6, 0, 6)]
+                if all(pixels[p] != KEY and not any(inside(r, *p) for r in avoid) for p in box):
+                    return x, y
+        self.fail("the skin has no point to drag by")
+
+    # The results file: what one build writes, the other reads. ---------------------------
+
+    ROWS = [("9", "1", "Linux Player", "42"), ("9", "2", "Ada", "57"), ("4", "1", "Bo", "300")]
+
+    def write_with_linux_tool(self, path):
+        args = [TOOL_LINUX, "write", path] + [v for row in self.ROWS for v in row]
+        subprocess.run(args, check=True)
+
+    def dump_with_linux_tool(self, path):
+        return subprocess.run([TOOL_LINUX, "dump", path], check=True, capture_output=True,
+                              text=True).stdout
+
+    def dump_with_windows_tool(self, folder, name):
+        code, out = self.session.wine(TOOL_WIN, "dump", name, cwd=folder)
+        self.assertEqual(code, 0)
+        return out.replace("\r\n", "\n")
+
+    def top10_picture(self, folder):
+        """Starts the game in folder, opens Top 10 from the File menu and returns its picture."""
+        game = Game(self.session, folder)
+        self.addCleanup(game.kill)
+        self.assertIsNotNone(game.wait_started(), "the game did not start")
+        s = self.session
+        game.press_button("file")
+        self.assertTrue(wait_for(lambda: any(w[1:3] == game.at(55, 91) for w in s.windows())))
+        s.key("Down", "Down", "Return")
+        top10 = wait_for(lambda: s.window_named("Top 10"))
+        self.assertIsNotNone(top10, "no Top 10 dialog")
+        left, top, width, height = top10[1:]
+        time.sleep(0.5)
+        picture = s.screenshot().crop((left, top, left + width, top + height))
+        s.key("Return")
+        self.assertTrue(wait_for(lambda: s.window_named("Top 10") is None))
+        game.press_button("close")
+        self.assertEqual(game.wait_exit(), 0)
+        return picture
+
+    def test_results_written_by_each_build_are_read_by_the_other(self):
+        linux_folder = game_folder(WORK, "from-linux")
+        windows_folder = os.path.join(WORK, "from-windows")
+        os.makedirs(windows_folder)
+        linux_file = os.path.join(linux_folder, "foxres.dat")
+        self.write_with_linux_tool(linux_file)
+        code, _ = self.session.wine(TOOL_WIN, "write", "foxres.dat",
+                                    *[v for row in self.ROWS for v in row], cwd=windows_folder)
+        self.assertEqual(code, 0)
+        windows_file = os.path.join(windows_folder, "foxres.dat")
+        with open(linux_file, "rb") as a, open(windows_file, "rb") as b:
+            linux_bytes, windows_bytes = a.read(), b.read()
+        self.assertEqual(len(linux_bytes), 4320)
+        self.assertEqual(linux_bytes, windows_bytes)
+
+        # Both builds read both files as the same tables.
+        expected = self.dump_with_linux_tool(linux_file)
+        for line in ("9 1 42 Linux Player", "9 2 57 Ada", "4 1 300 Bo", "9 3 100 "):
+            self.assertIn(line + "\n", expected)
+        self.assertEqual(self.dump_with_windows_tool(linux_folder, "foxres.dat"), expected)
+        self.assertEqual(self.dump_with_linux_tool(windows_file), expected)
+
+        # The Windows game shows the table of the Linux file, and it is not the empty one.
+        shown = self.top10_picture(linux_folder)
+        empty_folder = game_folder(WORK, "empty")
+        self.assertNotEqual(shown.tobytes(), self.top10_picture(empty_folder).tobytes())
+        with open(linux_file, "rb") as f:
+            self.assertEqual(f.read(), linux_bytes, "showing the table changed the file")
+
+    def test_a_finished_game_is_saved_for_the_linux_build(self):
+        game, folder = self.start("finish")
+        s = self.session
+        # Foxes stand in columns and rows 0..8 only, so probing those 81 cells again and
+        # again catches them all. Each cell costs one move at most, a fox's cell at most two
+        # more; clicks after the last catch count nothing: fewer than 100 moves, a place in
+        # an empty table.
+        cells = [(c, r) for r in range(9) for c in range(9)]
+        named = None
+        for _ in range(6):
+            for start in range(0, len(cells), 12):
+                for col, row in cells[start:start + 12]:
+                    s.click(*game.at(*[v + 15 for v in cell_origin(col, row)]))
+                # A game ends only once its board has settled after the last catch, longer
+                # than a burst of clicks takes: the name dialog is looked for in between.
+                named = wait_for(lambda: s.window_named("Enter your name"), patience=1.5)
+                if named:
+                    break
+            if named:
+                break
+        self.assertIsNotNone(named, "the game never ended")
+        time.sleep(0.5)
+        s.xdotool("type", "--delay", "50", "Wine Player")
+        s.key("Return")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("Top 10")), "no Top 10 dialog")
+        s.key("Return")
+        self.assertTrue(wait_for(lambda: s.window_named("Top 10") is None))
+        game.press_button("close")
+        self.assertEqual(game.wait_exit(), 0)
+
+        results = os.path.join(folder, "foxres.dat")
+        self.assertEqual(os.path.getsize(results), 4320)
+        rows = [line.split(" ", 3) for line in self.dump_with_linux_tool(results).splitlines()]
+        first = rows[5 * 10]  # level 9, rank 1
+        self.assertEqual((first[0], first[1], first[3]), ("9", "1", "Wine Player"))
+        self.assertTrue(9 <= int(first[2]) <= 99, first)
+        self.assertEqual([r for r in rows if r is not first and r[2:] != ["100", ""]], [])
+
+
+if __name__ == "__main__":
+    missing = [name for name, value in (("QUENMIRE_EXE", EXE), ("QUENMIRE_ART", ART),
+                                        ("QUENMIRE_WINE_RUN", WINE_RUN),
+                                        ("QUENMIRE_WINE_PREFIX_MAKER", PREFIX_MAKER),
+                                        ("QUENMIRE_RESULTS_TOOL_WIN", TOOL_WIN),
+                                        ("QUENMIRE_RESULTS_TOOL_LINUX", TOOL_LINUX),
+                                        ("QUENMIRE_WORK", WORK)) if not value]
+    if missing:
+        sys.exit("e2e_wine.py: set " + ", ".join(missing))
+    if os.path.isdir(WORK):
+        shutil.rmtree(WORK)
+    unittest.main(verbosity=2)

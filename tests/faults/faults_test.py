@@ -1,0 +1,532 @@
+#!/usr/bin/python3
+"""Fault runs of the real Linux game under Xvfb.
+
+- ResultsContents, ResultsPlaces: the results file with bad contents, with something else in
+  its place, without permissions, deleted between a deal and a save, in a read-only folder.
+  Each case starts the game, plays a whole game and checks the file; then the fault is put
+  right and a second game is played, whose save must be found whole by a third start.
+- Paths: the program in folders whose names have spaces, other scripts, bytes that are not
+  UTF-8, quotes, "$(...)", ";", and paths longer than 260 and than 4096 characters: its
+  results file is made there and Help hands exactly that folder's "help.html" to the
+  desktop (a fake xdg-open that records its argument).
+- MissingPieces: no font file, no help page, a font file that is no font.
+- InstanceLock: a copy killed outright, a lock file that is a link or someone else's, and
+  the lock's folder when the temporary folder is shared.
+
+Environment: QUENMIRE_BINARY (the program), QUENMIRE_RESULTS_MASK (the results file's mask).
+As root, the runs that depend on permissions play as the user "nobody".
+"""
+import os
+import random
+import shutil
+import stat
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import quenmire_driver as qd  # noqa: E402
+
+ROOT = os.geteuid() == 0
+LOCK_FILE = "Quenmire_Tolvar___.lock"
+
+
+class UnderXvfb(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        missing = qd.tools_missing()
+        if missing:
+            raise unittest.SkipTest(", ".join(missing) + " not installed")
+        if not os.path.exists(qd.BINARY):
+            raise unittest.SkipTest("no program at QUENMIRE_BINARY")
+        cls.display = qd.Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.base = tempfile.mkdtemp(prefix="quenmire-faults-")
+        os.chmod(self.base, 0o755)
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            game.cleanup()
+        for root, folders, _ in os.walk(self.base):
+            for folder in folders:
+                try:
+                    os.chmod(os.path.join(root, folder), 0o755)
+                except OSError:
+                    pass
+        shutil.rmtree(self.base, ignore_errors=True)
+
+    def game(self, folder, **options):
+        game = qd.Game(self.display, folder, **options)
+        self.games.append(game)
+        return game
+
+    def start(self, game, **options):
+        game.start(**options)
+        window = game.wait_window()
+        self.assertTrue(window, "the window did not appear:\n" + game.output())
+        return window
+
+    def play(self, game, name):
+        self.assertEqual(game.play_to_the_end(name), "recorded",
+                         "the game did not end:\n" + game.output())
+
+    def close(self, game):
+        self.assertEqual(game.close(), 0, "the game did not end with 0:\n" + game.output())
+
+
+# -- the results file -------------------------------------------------------------------------
+
+def table_of(rows, level):
+    return [(name, moves) for lv, _, name, moves in rows if lv == level]
+
+
+def with_inserted(table, name, moves):
+    """The table after a game of moves is put in at its place (first row with more moves)."""
+    for rank, (_, other) in enumerate(table):
+        if other > moves:
+            return table[:rank] + [(name, moves)] + table[rank:9]
+    return table
+
+
+def random_bytes(size, seed):
+    generator = random.Random(seed)
+    return bytes(generator.randrange(256) for _ in range(size))
+
+
+def good_image():
+    image = qd.empty_image()
+    qd.encode_row(image, 9, 1, b"Ann", 30)
+    qd.encode_row(image, 9, 2, b"Bo", 60)
+    qd.encode_row(image, 5, 1, b"Kim", 12)
+    return bytes(image)
+
+
+def hostile_names():
+    image = qd.empty_image()
+    qd.encode_row(image, 9, 1, b"W" * 65, 20)  # no terminator in the field
+    qd.encode_row(image, 9, 2, b"\x01\x07\b\t\n\r\x1b[2J\x7f", 25)
+    qd.encode_row(image, 9, 3, b"\xff\xfe\xc3(\xe2\x82\xa1\xed\xa0\x80\xf4\x90\x80\x80", 35)
+    qd.encode_row(image, 9, 4, b"%s%n%x&&&", 40)
+    qd.encode_row(image, 9, 5, ("\u00e9" * 40).encode()[:65], 45)  # the field cuts a character
+    return bytes(image)
+
+
+def hostile_moves():
+    image = qd.empty_image()
+    moves = [2**31 - 1, -5, -2**31, 0, 90, 7, 2**31 - 1, -1, 100, 50]
+    for rank, value in enumerate(moves, 1):
+        qd.encode_row(image, 9, rank, b"M%d" % rank, value)
+    return bytes(image)
+
+
+def random_with_a_place(seed):
+    """Random bytes whose level 9 table still has a place for a game of under 100 moves."""
+    image = bytearray(random_bytes(4320, seed))
+    qd.encode_row(image, 9, 10, b"R", 2**31 - 1)
+    return bytes(image)
+
+
+def write(path, data, mode=None):
+    with open(path, "wb") as out:
+        out.write(data)
+    if mode is not None:
+        os.chmod(path, mode)
+
+
+def look(path):
+    """What is in the file's place: ("absent"|"file"|"folder"|"other", bytes of a file)."""
+    try:
+        info = os.lstat(path)
+    except FileNotFoundError:
+        return ("absent", b"")
+    if stat.S_ISDIR(info.st_mode):
+        return ("folder", b"")
+    if not stat.S_ISREG(info.st_mode):
+        return ("other", b"")
+    with open(path, "rb") as data:  # as root: whatever the permissions
+        return ("file", data.read())
+
+
+class Fault:
+    def __init__(self, name, make, from_file, created_empty=False, first_save_lands=True,
+                 after_start=None, repair=None, unprivileged=False):
+        self.name = name
+        self.make = make
+        self.from_file = from_file
+        self.created_empty = created_empty
+        self.first_save_lands = first_save_lands
+        self.after_start = after_start
+        self.repair = repair
+        self.unprivileged = unprivileged
+
+
+def nothing(folder, file):
+    pass
+
+
+def remove(folder, file):
+    if os.path.isdir(file) and not os.path.islink(file):
+        os.rmdir(file)
+    else:
+        os.remove(file)
+
+
+CONTENTS = [
+    Fault("missing", nothing, False, created_empty=True),
+    Fault("empty", lambda d, f: write(f, b""), False),
+    Fault("4319 bytes", lambda d, f: write(f, good_image()[:4319]), False),
+    Fault("4320 bytes", lambda d, f: write(f, good_image()), True),
+    Fault("4321 bytes", lambda d, f: write(f, good_image() + b"\x99"), True),
+    Fault("1 MB", lambda d, f: write(f, good_image() + random_bytes(2**20 - 4320, 1)), True),
+    Fault("random bytes", lambda d, f: write(f, random_with_a_place(2)), True),
+    Fault("short random bytes", lambda d, f: write(f, random_bytes(1000, 3)), False),
+    Fault("hostile names", lambda d, f: write(f, hostile_names()), True),
+    Fault("negative, unordered and INT_MAX moves", lambda d, f: write(f, hostile_moves()), True),
+]
+
+PLACES = [
+    Fault("a folder in its place", lambda d, f: os.mkdir(f), False, first_save_lands=False,
+          repair=remove),
+    Fault("a FIFO in its place", lambda d, f: os.mkfifo(f), False, first_save_lands=False,
+          repair=remove),
+    Fault("a link to a device", lambda d, f: os.symlink("/dev/zero", f), False,
+          first_save_lands=False, repair=remove),
+    Fault("unreadable", lambda d, f: write(f, good_image(), 0), False, first_save_lands=False,
+          repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
+    Fault("read-only", lambda d, f: write(f, good_image(), 0o444), True, first_save_lands=False,
+          repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
+    Fault("deleted between a deal and a save", lambda d, f: write(f, good_image()), True,
+          first_save_lands=False, after_start=remove),
+    Fault("the folder read-only, no file", lambda d, f: os.chmod(d, 0o555), False,
+          first_save_lands=False, repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True),
+    Fault("the folder read-only, a writable file",
+          lambda d, f: (write(f, good_image()), os.chmod(d, 0o555)), True,
+          repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True),
+]
+
+
+class ResultsFaults(UnderXvfb):
+    CASES = []
+
+    def run_fault(self, fault):
+        folder = tempfile.mkdtemp(dir=self.base)
+        os.chmod(folder, 0o755)
+        file = os.path.join(folder, "foxres.dat")
+        user = qd.NOBODY if fault.unprivileged and ROOT else None
+        first = self.game(folder, user=user)  # copies the program in
+        fault.make(folder, file)
+        if user is not None:
+            os.chown(folder, user, user)
+            if os.path.lexists(file) and not os.path.islink(file):
+                os.chown(file, user, user)
+        before = look(file)
+
+        self.start(first)
+        first.drag_to_corner()
+        after_start = look(file)
+        if fault.created_empty:
+            self.assertEqual(after_start, ("file", b""), "no empty file was made")
+        else:
+            self.assertEqual(after_start, before, "starting changed what is there")
+        if fault.after_start:
+            fault.after_start(folder, file)
+            after_start = look(file)
+        self.play(first, "First")
+        self.close(first)
+
+        after_save = look(file)
+        loaded = qd.decode_results(before[1]) if fault.from_file else qd.decode_results(
+            bytes(qd.empty_image()))
+        if fault.first_save_lands:
+            self.assertEqual(after_save[0], "file")
+            saved = qd.decode_results(after_save[1][:4320])
+            mine = [m for lv, _, name, m in saved if lv == 9 and name == b"First"]
+            self.assertEqual(len(mine), 1, "the first game's row is not in the file")
+            self.assertEqual(table_of(saved, 9), with_inserted(table_of(loaded, 9), b"First",
+                                                               mine[0]))
+            for level in range(4, 9):
+                self.assertEqual(table_of(saved, level), table_of(loaded, level))
+            self.assertEqual(after_save[1][4320:], after_start[1][4320:],
+                             "the save changed the file beyond its first 4320 bytes")
+        else:
+            self.assertEqual(after_save, after_start, "a save that could not land changed it")
+
+        if fault.repair:
+            fault.repair(folder, file)
+        reloaded = look(file)
+        second = self.game(folder, user=user, copy=False)
+        self.start(second)
+        second.drag_to_corner()
+        self.play(second, "Later")
+        self.close(second)
+        kept = look(file)
+        self.assertEqual(kept[0], "file")
+        rows = qd.decode_results(kept[1][:4320])
+        names = [name for lv, _, name, _ in rows if lv == 9]
+        self.assertIn(b"Later", names, "the later good save was lost")
+        if fault.first_save_lands and reloaded[0] == "file" and len(reloaded[1]) >= 4320:
+            earlier = table_of(qd.decode_results(reloaded[1][:4320]), 9)
+            later = [m for lv, _, name, m in rows if lv == 9 and name == b"Later"][0]
+            self.assertEqual(table_of(rows, 9), with_inserted(earlier, b"Later", later))
+
+        # A third start finds the file as the second game left it and plays on.
+        third = self.game(folder, user=user, copy=False)
+        self.start(third)
+        third.click_cell(4, 6)
+        self.close(third)
+        self.assertEqual(look(file), kept)
+
+    def test_each_fault(self):
+        for fault in self.CASES:
+            with self.subTest(fault=fault.name):
+                self.run_fault(fault)
+
+
+class ResultsContents(ResultsFaults):
+    CASES = CONTENTS
+
+
+class ResultsPlaces(ResultsFaults):
+    CASES = PLACES
+
+
+# -- paths ------------------------------------------------------------------------------------
+
+FOLDER_NAMES = [
+    b"with spaces  and  more",
+    "Gr\u00fc\u00dfe \u00e0 l'\u00e9t\u00e9 \u6e38\u620f \u0438\u0433\u0440\u0430".encode(),
+    b"latin-1 \xe9t\xe9 \xff",
+    b"q\"uo'te`s",
+    b"$(touch pwned) and `touch pwned2`",
+    b"semi;colon;rm -rf x; && || > out",
+    b"#hash %25percent ?query=1 [brackets] {braces} *star",
+    b"-leading dash",
+]
+
+
+class Paths(UnderXvfb):
+    def check_folder(self, game, expected_folder, folder_fd=None, **start):
+        """Starts game, checks the results file is made in expected_folder and that Help
+        opens exactly expected_folder/help.html, and closes the game."""
+        self.start(game, **start)
+        if folder_fd is None:
+            made = qd.wait_for(lambda: os.path.exists(os.path.join(expected_folder,
+                                                                   b"foxres.dat")))
+        else:
+            made = qd.wait_for(lambda: "foxres.dat" in os.listdir(folder_fd))
+        self.assertTrue(made, "no foxres.dat in the program's folder")
+        game.choose_from_menu("help", ["Down", "Return"])
+        opened = qd.wait_for(game.opener.opened)
+        self.assertTrue(opened, "Help opened nothing")
+        self.assertEqual(len(opened), 1)
+        self.assertEqual(len(opened[0]["args"]), 1)
+        url = opened[0]["args"][0]
+        self.assertEqual(qd.file_of_url(url), os.path.join(expected_folder, b"help.html"))
+        self.close(game)
+
+    def make_game(self, folder, **options):
+        opener = qd.FakeOpener(tempfile.mkdtemp(dir=self.base))
+        # A sanitizer build's report at exit names the program's file to the symbolizer,
+        # whose protocol cannot carry a quote: the report goes unsymbolized instead.
+        plain = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":symbolize=0"}
+        game = self.game(folder, opener=opener, extra_env=plain, **options)
+        game.opener = opener
+        return game
+
+    def test_odd_folder_names(self):
+        for name in FOLDER_NAMES:
+            with self.subTest(folder=name):
+                folder = os.path.join(os.fsencode(self.base), name)
+                os.mkdir(folder)
+                game = self.make_game(folder)
+                # Started by its full path from another folder.
+                self.check_folder(game, folder, cwd=self.base)
+                leftovers = [n for n in os.listdir(self.base) if n.startswith("pwned")]
+                self.assertEqual(leftovers, [], "a name was run as a command")
+                self.assertFalse(os.path.exists(os.path.join(folder, b"pwned")))
+
+    def test_a_folder_longer_than_260_characters(self):
+        folder = os.fsencode(self.base)
+        while len(folder) < 300:
+            folder = os.path.join(folder, b"f" * 60)
+            os.mkdir(folder)
+        game = self.make_game(folder)
+        self.check_folder(game, folder, cwd=self.base)
+
+    def test_a_folder_longer_than_4096_characters(self):
+        deep = qd.DeepFolder(self.base)
+        self.assertGreater(len(deep.full_path), 5000)
+        fd = deep.open()
+        try:
+            qd.copy_into(qd.BINARY, fd, "Quenmire")
+            for name in ("help.html", "WILLROGE.ttf"):
+                source = os.path.join(os.path.dirname(qd.BINARY), name)
+                if os.path.exists(source):
+                    qd.copy_into(source, fd, name, 0o644)
+            # Started by a path relative to a folder half-way down.
+            game = self.make_game(deep.full_path, copy=False)
+            self.check_folder(game, deep.full_path, folder_fd=fd, cwd=deep.middle,
+                              argv0=os.path.join(b".", deep.below_middle, b"Quenmire"))
+            os.unlink("foxres.dat", dir_fd=fd)
+            # Started from its own folder.
+            game = self.make_game(deep.full_path, copy=False)
+            self.check_folder(game, deep.full_path, folder_fd=fd, cwd=deep.middle,
+                              cwd_steps=[deep.below_middle], argv0=b"./Quenmire")
+        finally:
+            os.close(fd)
+            deep.remove()
+
+
+# -- missing pieces ---------------------------------------------------------------------------
+
+class MissingPieces(UnderXvfb):
+    def run_without(self, data_files, spoil=None):
+        folder = tempfile.mkdtemp(dir=self.base)
+        os.chmod(folder, 0o755)
+        opener = qd.FakeOpener(tempfile.mkdtemp(dir=self.base))
+        game = self.game(folder, opener=opener, data_files=data_files)
+        if spoil:
+            spoil(folder)
+        self.start(game)
+        game.drag_to_corner()
+        board = (qd.BOARD_LEFT, qd.BOARD_TOP, qd.BOARD_LEFT + 320, qd.BOARD_TOP + 300)
+        before = game.screenshot(board)
+        game.click_cell(4, 6)
+        changed = qd.wait_for(lambda: game.screenshot(board) != before)
+        self.assertTrue(changed, "the probed cell did not open")
+        # Help still hands the page's path over; the desktop is what finds nothing there.
+        game.choose_from_menu("help", ["Down", "Return"])
+        opened = qd.wait_for(opener.opened)
+        self.assertTrue(opened)
+        self.assertEqual(qd.file_of_url(opened[0]["args"][0]),
+                         os.path.join(os.fsencode(folder), b"help.html"))
+        self.assertTrue(game.running(), "the game ended")
+        self.close(game)
+
+    def test_no_font_file(self):
+        self.run_without(("help.html",))
+
+    def test_no_help_page(self):
+        self.run_without(("WILLROGE.ttf",))
+
+    def test_neither(self):
+        self.run_without(())
+
+    def test_a_font_file_that_is_no_font(self):
+        self.run_without(("help.html",),
+                         lambda folder: write(os.path.join(folder, "WILLROGE.ttf"),
+                                              random_bytes(5000, 4)))
+
+    def test_a_folder_in_place_of_the_font_and_the_help_page(self):
+        def folders(folder):
+            os.mkdir(os.path.join(folder, "WILLROGE.ttf"))
+            os.mkdir(os.path.join(folder, "help.html"))
+        self.run_without((), folders)
+
+
+# -- the instance lock ------------------------------------------------------------------------
+
+class InstanceLock(UnderXvfb):
+    def private_folder(self):
+        folder = tempfile.mkdtemp(dir=self.base)
+        os.chmod(folder, 0o700)
+        return folder
+
+    def program_folder(self):
+        folder = tempfile.mkdtemp(dir=self.base)
+        os.chmod(folder, 0o755)
+        return folder
+
+    def test_a_copy_killed_outright_never_blocks_the_next_start(self):
+        folder = self.program_folder()
+        runtime = self.private_folder()
+        first = self.game(folder, runtime=runtime)
+        self.start(first)
+        self.assertTrue(os.path.exists(os.path.join(runtime, LOCK_FILE)))
+        first.process.kill()
+        first.process.wait()
+        second = self.game(folder, runtime=runtime, copy=False)
+        self.start(second)
+        third = self.game(folder, runtime=runtime, copy=False)
+        third.start()
+        self.assertEqual(third.wait_exit(), 1, "the restarted copy does not hold the lock")
+        self.close(second)
+
+    def assert_runs_unguarded(self, runtime):
+        folder = self.program_folder()
+        games = [self.game(folder, runtime=runtime, copy=(i == 0)) for i in range(2)]
+        for game in games:
+            self.start(game)  # without a usable lock both copies run
+        for game in games:
+            self.close(game)
+
+    def test_a_lock_file_that_is_a_link_is_never_followed(self):
+        for existing in (False, True):
+            with self.subTest(target_exists=existing):
+                runtime = self.private_folder()
+                elsewhere = self.program_folder()
+                target = os.path.join(elsewhere, "target")
+                if existing:
+                    write(target, b"keep me", 0o666)
+                os.symlink(target, os.path.join(runtime, LOCK_FILE))
+                before = look(target)
+                self.assert_runs_unguarded(runtime)
+                self.assertEqual(look(target), before)
+                self.assertTrue(os.path.islink(os.path.join(runtime, LOCK_FILE)))
+
+    @unittest.skipUnless(ROOT, "giving a file to another user needs root")
+    def test_a_lock_file_of_another_user_is_never_written(self):
+        runtime = self.private_folder()
+        lock = os.path.join(runtime, LOCK_FILE)
+        write(lock, b"theirs", 0o666)
+        os.chown(lock, qd.NOBODY, qd.NOBODY)
+        before = (look(lock), os.stat(lock).st_mtime_ns)
+        self.assert_runs_unguarded(runtime)
+        self.assertEqual((look(lock), os.stat(lock).st_mtime_ns), before)
+
+    def shared_temp(self):
+        shared = tempfile.mkdtemp(dir=self.base)
+        os.chmod(shared, 0o1777)
+        return shared
+
+    def test_with_a_shared_temporary_folder_the_lock_is_in_a_folder_of_this_user(self):
+        shared = self.shared_temp()
+        folder = self.program_folder()
+        first = self.game(folder, runtime=False, extra_env={"TMPDIR": shared})
+        self.start(first)
+        own = os.path.join(shared, "quenmire-%d" % os.geteuid())
+        # Qt keeps a runtime folder of its own there too ("runtime-<user>").
+        ours = [n for n in os.listdir(shared) if not n.startswith("runtime-")]
+        self.assertEqual(ours, [os.path.basename(own)])
+        info = os.lstat(own)
+        self.assertTrue(stat.S_ISDIR(info.st_mode))
+        self.assertEqual((info.st_uid, stat.S_IMODE(info.st_mode)), (os.geteuid(), 0o700))
+        self.assertEqual(os.listdir(own), ["Quenmire_Tolvar___-%d.lock" % os.geteuid()])
+        second = self.game(folder, runtime=False, copy=False, extra_env={"TMPDIR": shared})
+        second.start()
+        self.assertEqual(second.wait_exit(), 1, "a second copy was not kept out")
+        self.close(first)
+
+    def test_a_link_in_place_of_the_lock_folder_is_never_followed(self):
+        shared = self.shared_temp()
+        elsewhere = self.private_folder()
+        os.symlink(elsewhere, os.path.join(shared, "quenmire-%d" % os.geteuid()))
+        folder = self.program_folder()
+        games = [self.game(folder, runtime=False, copy=(i == 0), extra_env={"TMPDIR": shared})
+                 for i in range(2)]
+        for game in games:
+            self.start(game)
+        for game in games:
+            self.close(game)
+        self.assertEqual(os.listdir(elsewhere), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,484 @@
+"""Drives the real Linux game under Xvfb for the fault and soak runs: starting a copy in a
+folder of its own (any folder: long, oddly named, read-only, as another user), clicking the
+board and the skin buttons, answering each dialog, and reading the results file it writes.
+
+Paths may be str or bytes; a folder longer than the kernel takes in one path is reached one
+step at a time (see DeepFolder). Helpers only: the checks are in the *_test.py files.
+"""
+import functools
+import json
+import os
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import xsession  # noqa: E402
+
+BINARY = os.environ.get("QUENMIRE_BINARY", "")
+MASK = int(os.environ.get("QUENMIRE_RESULTS_MASK", "0x5A"), 0)
+
+# A screen large enough that the window, dragged to its top-left corner, and the dialogs,
+# centred on the screen, never overlap: a click meant for the board never lands in one.
+SCREEN = (1600, 1200)
+WINDOW_SIZE = (362, 427)
+BOARD_LEFT, BOARD_TOP = 20, 98
+BUTTONS = {
+    "file": (55, 70, 111, 91),
+    "options": (112, 70, 232, 91),
+    "help": (233, 70, 302, 91),
+    "minimize": (304, 73, 322, 90),
+    "close": (325, 73, 343, 90),
+}
+SKIN_POINT = (337, 200)  # outside the board and the buttons: dragging moves the window
+# Every dialog and message box the game can show, by title.
+NAME_DIALOG = "Enter your name"
+TOP10 = "Top 10"
+GAME_OVER = "Game Over..."
+NEW_GAME = "New Game..."
+OPTIONS = "Options"
+ABOUT = "About"
+DIALOGS = (NAME_DIALOG, TOP10, GAME_OVER, NEW_GAME, OPTIONS, ABOUT)
+NOBODY = 65534
+# A hang guard for things that should happen at once: not a measure of speed.
+PATIENCE = 20.0
+
+
+wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
+
+
+def fs(path):
+    return os.fsencode(path)
+
+
+# -- the X server -------------------------------------------------------------------------
+
+Display = xsession.Xvfb  # reachable by every local user: it asks for no authorisation
+end_with_parent = xsession.end_with_parent
+
+
+def tools_missing():
+    return xsession.missing_tools(("Xvfb", "xdotool", "xwininfo"))
+
+
+# -- folders deeper than one path can name -------------------------------------------------
+
+class DeepFolder:
+    """A chain of folders below base with 200-byte names, made and reached one step at a time.
+    middle is the folder half-way down (its path fits in one call), deep the last one."""
+
+    STEP = b"d" * 200
+
+    def __init__(self, base, steps=26):
+        self.base = fs(base)
+        self.steps = steps
+        self.half = steps // 2
+        fd = os.open(self.base, os.O_RDONLY | os.O_DIRECTORY)
+        for _ in range(steps):
+            try:
+                os.mkdir(self.STEP, dir_fd=fd)
+            except FileExistsError:
+                pass
+            inner = os.open(self.STEP, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+            os.close(fd)
+            fd = inner
+        os.close(fd)
+
+    @property
+    def middle(self):
+        return os.path.join(self.base, *[self.STEP] * self.half)
+
+    @property
+    def below_middle(self):
+        """The deep folder relative to the middle one."""
+        return os.path.join(*[self.STEP] * (self.steps - self.half))
+
+    @property
+    def full_path(self):
+        return os.path.join(self.base, *[self.STEP] * self.steps)
+
+    def open(self):
+        """A descriptor of the deepest folder."""
+        fd = os.open(self.middle, os.O_RDONLY | os.O_DIRECTORY)
+        inner = os.open(self.below_middle, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+        os.close(fd)
+        return inner
+
+    def remove(self):
+        def empty(fd):
+            for name in os.listdir(fd):
+                st = os.stat(name, dir_fd=fd, follow_symlinks=False)
+                if stat.S_ISDIR(st.st_mode):
+                    inner = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+                    empty(inner)
+                    os.close(inner)
+                    os.rmdir(name, dir_fd=fd)
+                else:
+                    os.unlink(name, dir_fd=fd)
+        fd = os.open(self.base, os.O_RDONLY | os.O_DIRECTORY)
+        empty(fd)
+        os.close(fd)
+
+
+def copy_into(source, folder_fd, name, mode=0o755):
+    """Copies a file into an open folder."""
+    with open(source, "rb") as src:
+        data = src.read()
+    fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode, dir_fd=folder_fd)
+    os.write(fd, data)
+    os.close(fd)
+
+
+# -- the fake desktop opener ----------------------------------------------------------------
+
+class FakeOpener:
+    """An xdg-open first on PATH that records what it is asked to open, and where from."""
+
+    def __init__(self, folder):
+        self.bin = os.path.join(folder, "bin")
+        os.makedirs(self.bin, exist_ok=True)
+        self.log = os.path.join(folder, "opened.jsonl")
+        script = os.path.join(self.bin, "xdg-open")
+        with open(script, "w") as out:
+            out.write("#!/usr/bin/python3\n"
+                      "import json, os, sys\n"
+                      "with open(%r, 'a') as log:\n"
+                      "    log.write(json.dumps({'args': [os.fsdecode(a) for a in "
+                      "sys.argv[1:]], 'cwd': os.getcwd()}) + '\\n')\n" % self.log)
+        os.chmod(script, 0o755)
+        os.chmod(folder, 0o755)
+        open(self.log, "a").close()
+        os.chmod(self.log, 0o666)
+
+    def opened(self):
+        with open(self.log) as log:
+            return [json.loads(line) for line in log if line.strip()]
+
+
+def file_of_url(url):
+    """The bytes of the path a file URL names (None for anything else)."""
+    from urllib.parse import unquote_to_bytes
+    if not url.startswith("file://"):
+        return None
+    return unquote_to_bytes(url[len("file://"):])
+
+
+# -- the results file -------------------------------------------------------------------------
+
+def decode_results(data):
+    """The 60 rows of a results image: (level, rank, name bytes up to the terminator, moves)."""
+    rows = []
+    for index in range(60):
+        row = data[72 * index:72 * index + 72]
+        name = bytes(b ^ MASK for b in row[:65])
+        end = name.find(b"\0")
+        moves = int.from_bytes(bytes([row[68] ^ MASK]) + row[69:72], "little", signed=True)
+        rows.append((4 + index // 10, 1 + index % 10, name if end < 0 else name[:end], moves))
+    return rows
+
+
+def encode_row(image, level, rank, name, moves):
+    """Puts a row into a results image (a bytearray of at least 4320 bytes)."""
+    at = 720 * (level - 4) + 72 * (rank - 1)
+    field = (name + b"\0" * 65)[:65]
+    image[at:at + 65] = bytes(b ^ MASK for b in field)
+    value = (moves & 0xFFFFFFFF).to_bytes(4, "little")
+    image[at + 68:at + 72] = bytes([value[0] ^ MASK]) + value[1:]
+
+
+def empty_image():
+    image = bytearray(4320)
+    for level in range(4, 10):
+        for rank in range(1, 11):
+            encode_row(image, level, rank, b"", 100)
+    return image
+
+
+# -- one copy of the game ---------------------------------------------------------------------
+
+class Game:
+    """One run of the program under a display.
+
+    folder: where the program is (it is copied there unless copy is False); runtime: a private
+    runtime folder for its lock (made when None); user: run as this uid (root only)."""
+
+    def __init__(self, display, folder, runtime=None, user=None, opener=None, copy=True,
+                 data_files=("WILLROGE.ttf", "help.html"), extra_env=None):
+        self.display = display
+        self.folder = folder
+        self.user = user
+        self.scratch = tempfile.mkdtemp(prefix="quenmire-faults-run-")
+        if runtime is None:
+            runtime = os.path.join(self.scratch, "runtime")
+            os.mkdir(runtime, 0o700)
+            if user is not None:
+                os.chown(runtime, user, user)
+        self.runtime = runtime
+        if user is not None:
+            os.chmod(self.scratch, 0o755)
+        self.home = os.path.join(self.scratch, "home")
+        os.mkdir(self.home, 0o700)
+        if user is not None:
+            os.chown(self.home, user, user)
+        if copy:
+            shutil.copy2(BINARY, os.path.join(folder, b"Quenmire" if isinstance(folder, bytes)
+                                              else "Quenmire"))
+            for name in data_files:
+                source = os.path.join(os.path.dirname(BINARY), name)
+                if os.path.exists(source):
+                    target = os.path.join(fs(folder), fs(name))
+                    shutil.copy2(source, target)
+        self.env = dict(os.environ, DISPLAY=display.display, HOME=self.home)
+        if runtime is not False:
+            self.env["XDG_RUNTIME_DIR"] = runtime
+        else:
+            self.env.pop("XDG_RUNTIME_DIR", None)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.env.pop("TMPDIR", None)
+        if opener is not None:
+            self.env["PATH"] = opener.bin + os.pathsep + self.env.get("PATH", "")
+        self.env.update(extra_env or {})
+        self.process = None
+        self.window = None
+        self.known_origin = None
+        self.log = os.path.join(self.scratch, "game.log")
+
+    # -- life --------------------------------------------------------------------------
+
+    def start(self, cwd=None, argv0=None, cwd_steps=(), guarded=True):
+        """Starts the program: by argv0 (default: its full path) from cwd (default: its folder),
+        after changing further into each of cwd_steps in turn. Unless guarded is False it
+        ends with this script; unguarded, nothing runs between the fork and the program,
+        for timing its start."""
+        cwd = self.folder if cwd is None else cwd
+        program = argv0 if argv0 is not None else os.path.join(fs(self.folder), b"Quenmire")
+        user = self.user
+
+        def prepare():
+            for step in cwd_steps:
+                os.chdir(step)
+            if user is not None:
+                os.setgroups([])
+                os.setgid(user)
+                os.setuid(user)
+            # After the change of user, which clears it.
+            end_with_parent()
+
+        with open(self.log, "ab") as log:
+            plain = not guarded and not cwd_steps and user is None
+            self.process = subprocess.Popen([program], env=self.env, cwd=cwd, stdout=log,
+                                            stderr=log, preexec_fn=None if plain else prepare)
+        return self.process
+
+    def tool(self, *args):
+        return subprocess.run([str(a) for a in args], env=self.env, check=False,
+                              capture_output=True, text=True).stdout
+
+    def windows_named(self, name):
+        pattern = "^%s$" % name.replace(".", "\\.")
+        found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", self.process.pid,
+                          "--name", pattern)
+        return [int(line) for line in found.split()]
+
+    def wait_window(self):
+        """The main window, once it shows; None if it never does."""
+        windows = wait_for(lambda: self.windows_named("Quenmire"))
+        self.window = windows[0] if windows else None
+        return self.window
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def wait_exit(self, patience=PATIENCE):
+        try:
+            return self.process.wait(timeout=patience)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def kill(self):
+        if self.running():
+            self.process.kill()
+            self.process.wait()
+
+    def cleanup(self):
+        self.kill()
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def output(self):
+        with open(self.log, "rb") as log:
+            return log.read().decode("utf-8", "replace")
+
+    # -- the window ----------------------------------------------------------------------
+
+    def geometry(self, window=None):
+        info = {}
+        for line in self.tool("xwininfo", "-id", window or self.window).splitlines():
+            key, _, value = line.strip().partition(":")
+            info[key] = value.strip()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def origin(self):
+        """Where the window is; remembered between calls until the window moves."""
+        if self.known_origin is None:
+            self.known_origin = self.geometry()[:2]
+        return self.known_origin
+
+    def point(self, x, y):
+        left, top = self.origin()
+        self.tool("xdotool", "mousemove", left + x, top + y)
+
+    def click(self, x, y, button=1):
+        left, top = self.origin()
+        # xdotool's own click waits 100 ms after the button; down and up do not.
+        self.tool("xdotool", "mousemove", left + x, top + y, "mousedown", button, "mouseup", button)
+
+    def click_button(self, name):
+        left, top, right, bottom = BUTTONS[name]
+        self.click((left + right) // 2, (top + bottom) // 2)
+
+    def cell_point(self, col, row):
+        return BOARD_LEFT + 32 * col + 16, BOARD_TOP + 30 * row + 15
+
+    def click_cell(self, col, row):
+        self.click(*self.cell_point(col, row))
+
+    def drag_to_corner(self):
+        """Moves the window to the screen's top-left corner by dragging the skin."""
+        left, top = self.origin()
+        x, y = SKIN_POINT
+        self.tool("xdotool", "mousemove", left + x, top + y, "mousedown", 1)
+        steps = 8
+        for step in range(1, steps + 1):
+            self.tool("xdotool", "mousemove", left + x + (8 - left) * step // steps,
+                      top + y + (8 - top) * step // steps)
+        self.tool("xdotool", "mouseup", 1)
+        moved = wait_for(lambda: self.geometry()[:2] == (8, 8), patience=5)
+        self.known_origin = None
+        return moved
+
+    def restore(self):
+        """Maps the window again if minimizing took it off the screen."""
+        if not self.windows_named("Quenmire"):
+            self.tool("xdotool", "windowmap", "--sync", self.window)
+        return wait_for(lambda: self.windows_named("Quenmire"), patience=5)
+
+    def screenshot(self, box=None):
+        from PIL import Image
+        import io
+        x, y, width, height = self.geometry()
+        png = subprocess.run(["import", "-window", "root", "-crop",
+                              "%dx%d+%d+%d" % (width, height, x, y), "png:-"],
+                             env=self.env, check=True, capture_output=True).stdout
+        image = Image.open(io.BytesIO(png)).convert("RGB")
+        return image.crop(box) if box else image
+
+    # -- dialogs and menus -------------------------------------------------------------------
+
+    def open_dialog(self):
+        """(title, window) of a dialog or message box that is showing, or None."""
+        pattern = "^(%s)$" % "|".join(t.replace(".", "\\.") for t in DIALOGS)
+        found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", self.process.pid,
+                          "--name", pattern).split()
+        if not found:
+            return None
+        # A game can end while one of the shell's dialogs is open and put its own over it:
+        # the newest window is the one that takes input.
+        window = max(int(w) for w in found)
+        return self.tool("xdotool", "getwindowname", window).strip(), window
+
+    def keys(self, window, *keys):
+        self.tool("xdotool", "windowfocus", "--sync", window)
+        self.tool("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_text(self, window, text):
+        self.tool("xdotool", "windowfocus", "--sync", window)
+        self.tool("xdotool", "type", "--clearmodifiers", "--delay", "2", text)
+
+    def answer(self, title, window, name="Player"):
+        """Answers one dialog the way a player would; returns what was done."""
+        if title == NAME_DIALOG:
+            self.keys(window, "ctrl+a", "BackSpace")
+            self.type_text(window, name)
+            self.keys(window, "Return")
+        elif title in (TOP10, GAME_OVER, ABOUT, OPTIONS):
+            self.keys(window, "Escape")
+        elif title == NEW_GAME:
+            self.keys(window, "n")
+        gone = wait_for(lambda: window not in self.windows_named(title), patience=5)
+        return gone is not None
+
+    def choose_from_menu(self, button, keys):
+        """Opens a skin button's menu and picks an item with the keyboard."""
+        self.click_button(button)
+        time.sleep(0.3)
+        self.tool("xdotool", "key", *keys)
+
+    # -- playing ----------------------------------------------------------------------------
+
+    def board_shot(self):
+        return self.screenshot((BOARD_LEFT, BOARD_TOP, BOARD_LEFT + 320, BOARD_TOP + 300))
+
+    @staticmethod
+    def cell_picture(shot, col, row):
+        """The middle of a cell, clear of the neighbours' overlapping edges."""
+        return shot.crop((32 * col + 3, 30 * row + 3, 32 * col + 29, 30 * row + 27)).tobytes()
+
+    def play_to_the_end(self, name):
+        """Plays the fresh game on the board until a dialog of its end shows, then answers it
+        with name and closes the Top 10. Returns "recorded", "game over" or, when the game
+        did not end, what was seen instead. The window must be in the corner (drag_to_corner).
+
+        Every cell a fox can stand on that still shows its cover is probed, round after
+        round: the game reads the pointer's position when it handles a release, so a
+        program that runs behind (a sanitizer build under load) may probe where the pointer
+        has gone since, and each round waits longer after every click. Once no such cell is
+        closed, all of them are probed again, for two foxes on one cell. That keeps the
+        moves under 100, so an empty table always has a place for the game."""
+        cells = [(col, row) for col in range(9) for row in range(9)]
+        first = wait_for(lambda: (lambda shot: shot if shot.getbbox() else None)(
+            self.board_shot()))
+        if first is None:
+            return "the board was never painted"
+        cover = {cell: self.cell_picture(first, *cell) for cell in cells}
+        for pause in (0, 0.02, 0.05, 0.1, 0.2, 0.2):
+            shot = self.board_shot()
+            targets = [c for c in cells if self.cell_picture(shot, *c) == cover[c]] or cells
+            for col, row in targets:
+                if self.open_dialog():
+                    break
+                self.click_cell(col, row)
+                time.sleep(pause)
+            if wait_for(self.open_dialog, patience=3):
+                break
+        shown = wait_for(self.open_dialog, patience=10)
+        if not shown:
+            return "no dialog came (the game %s)" % ("runs" if self.running() else "ended")
+        title, window = shown
+        if title == GAME_OVER:
+            self.answer(title, window)
+            return "game over"
+        if title != NAME_DIALOG:
+            return "the dialog %r came" % title
+        self.answer(title, window, name)
+        top10 = wait_for(lambda: self.windows_named(TOP10), patience=10)
+        if not top10:
+            return "no Top 10 after the name (%r showing)" % (self.open_dialog(),)
+        self.answer(TOP10, top10[0])
+        return "recorded"
+
+    def close(self):
+        """Clicks the close button and returns the exit code (None if it did not end)."""
+        # A click can be lost while the window is being minimized and mapped again.
+        for _ in range(5):
+            self.restore()
+            # Another copy's window may lie over this one: this one comes to the top first.
+            self.tool("xdotool", "windowraise", self.window)
+            self.click_button("close")
+            code = self.wait_exit(patience=4)
+            if code is not None:
+                return code
+        return None

@@ -1,0 +1,201 @@
+#!/usr/bin/python3
+"""A random soak of the real Linux game under Xvfb: clicks on the board, the skin buttons,
+the menus and the dialogs, every dialog answered in one of the ways a player can answer
+it, and at the end a clean close with exit code 0 and a results file that loads.
+
+QUENMIRE_SOAK_CLICKS (300) sets the number of actions and QUENMIRE_SOAK_SEED the seed
+(printed, so that a failing run can be repeated). QUENMIRE_BINARY names the program.
+"""
+import os
+import random
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import quenmire_driver as qd  # noqa: E402
+
+ACTIONS = int(os.environ.get("QUENMIRE_SOAK_CLICKS", "300"))
+SEED = int(os.environ.get("QUENMIRE_SOAK_SEED", str(int(time.time()))))
+
+NAMES = ["Ann", "", "Zo\u00eb \u00c5str\u00f6m", "\u6e38\u620f\u73a9\u5bb6", "x" * 80,
+         "&&Mn&emonic", "%s%n", "tab\there", "\U0001f98a fox"]
+
+
+class Soak(unittest.TestCase):
+    def setUp(self):
+        missing = qd.tools_missing()
+        if missing:
+            self.skipTest(", ".join(missing) + " not installed")
+        self.display = qd.Display()
+        self.folder = tempfile.mkdtemp(prefix="quenmire-soak-")
+        self.opener = qd.FakeOpener(tempfile.mkdtemp(prefix="quenmire-soak-opener-"))
+        self.game = qd.Game(self.display, self.folder, opener=self.opener)
+        self.random = random.Random(SEED)
+        self.seen = {}
+
+    def tearDown(self):
+        self.game.cleanup()
+        self.display.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(os.path.dirname(self.opener.log), ignore_errors=True)
+
+    # -- answering -----------------------------------------------------------------------
+
+    def count(self, what):
+        self.seen[what] = self.seen.get(what, 0) + 1
+
+    def answer_open_dialogs(self):
+        """Answers whatever dialogs are showing, each in a random way, until none is left."""
+        answers = []
+        for _ in range(20):
+            shown = self.game.open_dialog()
+            if not shown:
+                return
+            title, window = shown
+            self.count(title)
+            answers.append((title, self.answer(title, window)))
+            qd.wait_for(lambda: window not in self.game.windows_named(title), patience=5)
+        self.fail("the dialogs never went away: %s\n%s" % (answers, self.windows()))
+
+    def windows(self):
+        """The game's visible windows and the keyboard focus, for a failure's message."""
+        game = self.game
+        lines = ["focus: " + game.tool("xdotool", "getwindowfocus").strip()]
+        for window in game.tool("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                game.process.pid, "--name", "").split():
+            lines.append("%s %r %s" % (window, game.tool("xdotool", "getwindowname",
+                                                         window).strip(),
+                                       game.geometry(int(window))))
+        return "\n".join(lines)
+
+    def click_in(self, window, x, y):
+        left, top, _, _ = self.game.geometry(window)
+        self.game.tool("xdotool", "mousemove", left + x, top + y, "mousedown", 1, "mouseup", 1)
+
+    def answer(self, title, window):
+        game, pick = self.game, self.random.choice
+        if self.random.random() < 0.3:
+            # A stray click inside the dialog first.
+            _, _, width, height = game.geometry(window)
+            self.click_in(window, self.random.randrange(width), self.random.randrange(height))
+            if window not in game.windows_named(title):
+                return "a stray click"
+        if title == qd.NAME_DIALOG:
+            game.keys(window, "ctrl+a", "BackSpace")
+            game.type_text(window, pick(NAMES))
+            key = pick(["Return", "Escape", "KP_Enter"])
+        elif title == qd.NEW_GAME:
+            key = pick(["y", "n", "Escape", "Return"])
+        elif title == qd.OPTIONS:
+            if self.random.random() < 0.7:
+                game.keys(window, "ctrl+a")
+                game.type_text(window, pick(["4", "5", "6", "7", "8", "9", "3", "10", "x"]))
+            key = pick(["Return", "Return", "Escape"])
+        elif title == qd.ABOUT:
+            time.sleep(self.random.choice([0, 0.1, 0.3]))
+            key = pick(["Escape", "Return", "space"])
+        else:  # Top 10, Game Over
+            key = pick(["Escape", "Return", "space"])
+        game.keys(window, key)
+        return key
+
+    # -- acting ----------------------------------------------------------------------------
+
+    def board_click(self):
+        self.game.click_cell(self.random.randrange(10), self.random.randrange(10))
+
+    def skin_click(self):
+        # Anywhere on the window but the close button, which would end the run.
+        while True:
+            x = self.random.randrange(qd.WINDOW_SIZE[0])
+            y = self.random.randrange(qd.WINDOW_SIZE[1])
+            left, top, right, bottom = qd.BUTTONS["close"]
+            if not (left - 2 <= x < right + 2 and top - 2 <= y < bottom + 2):
+                break
+        self.game.click(x, y, self.random.choice([1, 1, 3]))
+
+    def file_menu(self):
+        # New Game, Top 10, or nothing; never Exit.
+        self.game.choose_from_menu("file", self.random.choice([["Down", "Return"],
+                                                               ["Down", "Down", "Return"],
+                                                               ["Escape"]]))
+
+    def help_menu(self):
+        self.game.choose_from_menu("help", self.random.choice([["Down", "Return"],
+                                                               ["Down", "Down", "Return"],
+                                                               ["Up", "Return"], ["Escape"]]))
+
+    def options(self):
+        self.game.click_button("options")
+
+    def minimize(self):
+        self.game.click_button("minimize")
+
+    def play_out(self):
+        """Probes cell after cell so that a game ends and its dialogs come."""
+        for col in range(9):
+            for row in range(9):
+                if self.game.open_dialog():
+                    return
+                self.game.click_cell(col, row)
+
+    def test_random_clicks_end_in_a_clean_close_and_a_file_that_loads(self):
+        print("soak: %d actions, seed %d" % (ACTIONS, SEED))
+        game = self.game
+        game.start()
+        self.assertTrue(game.wait_window(), "the window did not appear")
+        self.assertTrue(game.drag_to_corner())
+        actions = [(self.board_click, 50), (self.skin_click, 10), (self.file_menu, 8),
+                   (self.help_menu, 8), (self.options, 6), (self.minimize, 2),
+                   (self.play_out, 2)]
+        # Every kind once first, in a random order, then at random by weight.
+        plan = [action for action, _ in actions]
+        self.random.shuffle(plan)
+        while len(plan) < ACTIONS:
+            plan.append(self.random.choices([a for a, _ in actions],
+                                            [w for _, w in actions])[0])
+        for step, action in enumerate(plan):
+            self.assertTrue(game.running(), "the game ended at step %d:\n%s" %
+                            (step, game.output()))
+            action()
+            time.sleep(0.01)
+            self.answer_open_dialogs()
+            game.restore()
+        # The game in hand is played out until it ends, so a game's end is part of every run.
+        # A round may be cut short by a dialog still open, and a cell with two foxes takes a
+        # probe for each, so one round is not always enough.
+        def ends():
+            return self.seen.get(qd.NAME_DIALOG, 0) + self.seen.get(qd.GAME_OVER, 0)
+        ended_before = ends()
+        for _ in range(5):
+            self.play_out()
+            qd.wait_for(game.open_dialog, patience=3)
+            self.answer_open_dialogs()
+            if ends() > ended_before:
+                break
+
+        self.assertEqual(game.close(), 0, game.output())
+        print("soak: dialogs answered: %s; opened by the desktop: %d" %
+              (self.seen, len(self.opener.opened())))
+        with open(os.path.join(self.folder, "foxres.dat"), "rb") as results:
+            data = results.read()
+        self.assertIn(len(data), (0, 4320))
+        for level in range(4, 10):
+            table = [(name, moves) for lv, _, name, moves in qd.decode_results(
+                data or bytes(qd.empty_image())) if lv == level]
+            moves = [m for _, m in table]
+            self.assertEqual(moves, sorted(moves), "the table of level %d is out of order"
+                             % level)
+            for name, value in table:
+                self.assertLessEqual(len(name), 62)
+                name.decode("utf-8")  # names are stored as UTF-8
+                self.assertTrue(0 < value <= 100)
+        self.assertTrue(qd.NAME_DIALOG in self.seen or qd.GAME_OVER in self.seen,
+                        "no game came to its end")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,630 @@
+#!/usr/bin/python3
+"""The Linux game as its players get it: installed by cmake --install, packed by
+scripts/package-linux.sh, started from its desktop entry under Xvfb, and pictured by
+tools/screenshots.py.
+
+Usage: install_test.py Tree | Launch | Archive | Screenshots   (a group of cases each)
+Paths and settings come from the environment: QUENMIRE_SOURCE_DIR, QUENMIRE_BUILD_DIR,
+QUENMIRE_BINARY, QUENMIRE_CMAKE, QUENMIRE_WEB_ADDRESS and QUENMIRE_RESULTS_MASK.
+"""
+import functools
+import os
+import platform
+import shutil
+import signal
+import stat
+import struct
+import subprocess
+import sys
+import tarfile
+import tempfile
+import time
+import unittest
+import urllib.parse
+import xml.etree.ElementTree as ElementTree
+
+from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import xsession  # noqa: E402
+
+SOURCE = os.environ.get("QUENMIRE_SOURCE_DIR", "")
+BUILD = os.environ.get("QUENMIRE_BUILD_DIR", "")
+BINARY = os.environ.get("QUENMIRE_BINARY", "")
+CMAKE = os.environ.get("QUENMIRE_CMAKE", "cmake")
+WEB_ADDRESS = os.environ.get("QUENMIRE_WEB_ADDRESS", "")
+RESULTS_MASK = int(os.environ.get("QUENMIRE_RESULTS_MASK", "0"), 0)
+
+APP_ID = "org.example.Quenmire"
+GAME_DIR = os.path.join("lib", "quenmire")
+GAME_FILES = ["Quenmire", "WILLROGE.ttf", "help.html"]
+# Prefixes below a temporary folder: a plain one, and one whose path the desktop entry can
+# only carry quoted and escaped.
+PREFIXES = ["plain", "Quen mire's \"games\" 100% $HOME & (`more`)"]
+# Where the game is started from its desktop entry: GLib's launcher does not read %% in a
+# program's path, so this one has every other character the entry must quote.
+LAUNCH_PREFIX = "Quen mire's \"games\" $HOME & (`more`)"
+
+SCREEN = (1024, 768)
+BOARD_LEFT, BOARD_TOP = 20, 98
+HELP_BUTTON = (233, 70, 302, 91)
+CLOSE_POINT = (334, 81)
+# A point of the skin outside the buttons and the board: pressing there drags the window.
+SKIN_POINT = (337, 200)
+KEY = (255, 0, 255)
+NOBODY = 65534
+ARCHIVE_JOBS = 4
+# The results file: six tables of ten 72-byte rows, level 9's table last.
+ROW = struct.Struct("<65s3si")
+LEVELS, ROWS = 6, 10
+# A hang guard for things that should happen at once: not a measure of speed.
+PATIENCE = 20.0
+wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
+
+
+def run(*args, **kwargs):
+    return subprocess.run(list(args), capture_output=True, text=True, check=False, **kwargs)
+
+
+def install(prefix):
+    done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+    if done.returncode != 0:
+        raise AssertionError("cmake --install failed:\n" + done.stdout + done.stderr)
+
+
+def resource(name):
+    with open(os.path.join(SOURCE, "resources", name), "rb") as f:
+        return f.read()
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+# -- the desktop entry, read by the Desktop Entry rules ------------------------------
+
+def desktop_entry(path):
+    """The keys of the [Desktop Entry] group."""
+    keys, group = {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in f.read().splitlines():
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("["):
+                group = line
+            elif group == "[Desktop Entry]":
+                key, _, value = line.partition("=")
+                keys[key.strip()] = value.strip()
+    return keys
+
+
+def unescape_string(value):
+    """A string value's escapes: \\s, \\n, \\t, \\r and \\\\; any other is an error."""
+    escapes = {"s": " ", "n": "\n", "t": "\t", "r": "\r", "\\": "\\"}
+    out, i = [], 0
+    while i < len(value):
+        if value[i] == "\\":
+            if value[i + 1:i + 2] not in escapes:
+                raise ValueError("invalid escape %r in %r" % (value[i:i + 2], value))
+            out.append(escapes[value[i + 1]])
+            i += 2
+        else:
+            out.append(value[i])
+            i += 1
+    return "".join(out)
+
+
+def exec_argv(value):
+    """The command line of an Exec value; a field code other than %% is an error here."""
+    text = unescape_string(value)
+    args, current, in_arg, quoted, i = [], [], False, False, 0
+    while i < len(text):
+        ch = text[i]
+        if quoted and ch == "\\" and i + 1 < len(text) and text[i + 1] in "\"`$\\":
+            current.append(text[i + 1])
+            i += 1
+        elif ch == '"':
+            quoted, in_arg = not quoted, True
+        elif ch == " " and not quoted:
+            if in_arg:
+                args.append("".join(current))
+            current, in_arg = [], False
+        elif ch == "%":
+            if text[i + 1:i + 2] != "%":
+                raise ValueError("field code %r in %r" % (text[i:i + 2], value))
+            current.append("%")
+            in_arg = True
+            i += 1
+        else:
+            current.append(ch)
+            in_arg = True
+        i += 1
+    if quoted:
+        raise ValueError("unterminated quote in %r" % value)
+    if in_arg:
+        args.append("".join(current))
+    return args
+
+
+def process_ended(pid):
+    """True once pid is gone or a zombie (its parent, not this test, is to reap it)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+    except FileNotFoundError:
+        return True
+
+
+# -- the results file ----------------------------------------------------------------
+
+def results_bytes(rows):
+    """A results file holding the given (name, moves) rows, level by level, scrambled."""
+    out = bytearray()
+    for name, moves in rows:
+        field = name.encode("utf-8").ljust(65, b"\0")
+        out += ROW.pack(bytes(b ^ RESULTS_MASK for b in field), b"\0\0\0", moves ^ RESULTS_MASK)
+    return bytes(out)
+
+
+def results_rows(data):
+    """The (name, moves) rows of a results file."""
+    rows = []
+    for offset in range(0, len(data), ROW.size):
+        field, _, moves = ROW.unpack_from(data, offset)
+        name = bytes(b ^ RESULTS_MASK for b in field).split(b"\0")[0].decode("utf-8")
+        rows.append((name, moves ^ RESULTS_MASK))
+    return rows
+
+
+# ------------------------------------------------------------------------------------
+
+
+class Tree(unittest.TestCase):
+    """What cmake --install puts under a prefix."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="quenmire-install-")
+        cls.addClassCleanup(shutil.rmtree, cls.work, ignore_errors=True)
+        cls.prefixes = [os.path.join(cls.work, name) for name in PREFIXES]
+        for prefix in cls.prefixes:
+            install(prefix)
+
+    def entry_path(self, prefix):
+        return os.path.join(prefix, "share", "applications", APP_ID + ".desktop")
+
+    def metainfo_path(self, prefix):
+        return os.path.join(prefix, "share", "metainfo", APP_ID + ".metainfo.xml")
+
+    def test_the_game_folder_holds_the_program_its_font_and_its_help_page(self):
+        for prefix in self.prefixes:
+            with self.subTest(prefix=prefix):
+                folder = os.path.join(prefix, GAME_DIR)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(GAME_FILES))
+                program = os.path.join(folder, "Quenmire")
+                self.assertTrue(os.access(program, os.X_OK))
+                self.assertEqual(read(program)[:4], b"\x7fELF")
+                for name in ("WILLROGE.ttf", "help.html"):
+                    self.assertEqual(read(os.path.join(folder, name)), resource(name), name)
+
+    def test_the_launcher_is_a_relative_link_that_survives_moving_the_tree(self):
+        for prefix in self.prefixes:
+            with self.subTest(prefix=prefix):
+                launcher = os.path.join(prefix, "bin", "quenmire")
+                self.assertFalse(os.path.isabs(os.readlink(launcher)))
+                moved = prefix + " moved"
+                shutil.copytree(prefix, moved, symlinks=True)
+                try:
+                    self.assertEqual(
+                        os.path.realpath(os.path.join(moved, "bin", "quenmire")),
+                        os.path.realpath(os.path.join(moved, GAME_DIR, "Quenmire")))
+                finally:
+                    shutil.rmtree(moved)
+
+    def test_the_icon_is_in_the_hicolor_theme_at_every_size_of_the_art(self):
+        sizes = sorted(int(name[len("quenmire-"):-len(".png")])
+                       for name in os.listdir(os.path.join(SOURCE, "resources", "icons"))
+                       if name.startswith("quenmire-") and name.endswith(".png"))
+        self.assertTrue(sizes, "the art has no icon pictures")
+        for prefix in self.prefixes:
+            theme = os.path.join(prefix, "share", "icons", "hicolor")
+            self.assertEqual(sorted(os.listdir(theme)), sorted("%dx%d" % (n, n) for n in sizes))
+            for side in sizes:
+                with self.subTest(prefix=prefix, side=side):
+                    path = os.path.join(theme, "%dx%d" % (side, side), "apps", APP_ID + ".png")
+                    with Image.open(path) as picture:
+                        self.assertEqual(picture.size, (side, side))
+                    self.assertEqual(read(path), resource("icons/quenmire-%d.png" % side))
+            self.assertEqual(desktop_entry(self.entry_path(prefix))["Icon"], APP_ID)
+
+    def test_the_desktop_entry_and_the_metainfo_pass_their_validators(self):
+        for prefix in self.prefixes:
+            with self.subTest(prefix=prefix):
+                done = run("desktop-file-validate", self.entry_path(prefix))
+                self.assertEqual((done.returncode, done.stdout + done.stderr), (0, ""))
+                done = run("appstreamcli", "validate", "--no-net", "--strict",
+                           self.metainfo_path(prefix))
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+
+    def test_exec_starts_the_installed_game_by_its_full_path(self):
+        for prefix in self.prefixes:
+            with self.subTest(prefix=prefix):
+                keys = desktop_entry(self.entry_path(prefix))
+                self.assertEqual(exec_argv(keys["Exec"]),
+                                 [os.path.join(prefix, GAME_DIR, "Quenmire")])
+
+    def test_the_metainfo_names_the_entry_the_home_page_and_the_pictures_of_docs(self):
+        for prefix in self.prefixes:
+            with self.subTest(prefix=prefix):
+                root = ElementTree.parse(self.metainfo_path(prefix)).getroot()
+                self.assertEqual(root.findtext("id"), APP_ID)
+                launchable = root.findtext("launchable")
+                self.assertTrue(os.path.exists(
+                    os.path.join(prefix, "share", "applications", launchable)))
+                self.assertEqual(root.findtext("url[@type='homepage']"), WEB_ADDRESS)
+                images = root.findall("screenshots/screenshot/image")
+                self.assertTrue(images)
+                for image in images:
+                    url = image.text
+                    self.assertTrue(url.startswith(WEB_ADDRESS.rstrip("/") + "/"), url)
+                    picture = os.path.join(SOURCE, "docs", url.rsplit("/", 1)[1])
+                    self.assertTrue(os.path.exists(picture), picture)
+                    if image.get("width"):
+                        with Image.open(picture) as shown:
+                            self.assertEqual(shown.size, (int(image.get("width")),
+                                                          int(image.get("height"))))
+
+    def test_a_prefix_no_desktop_entry_can_name_is_refused_before_anything_is_copied(self):
+        prefix = os.path.join(self.work, "two\nlines")
+        done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("control character", done.stderr)
+        self.assertFalse(os.path.exists(prefix))
+
+
+class XServer(xsession.XvfbTestCase):
+    """An Xvfb for the class's cases, and the means to start and drive the game on it."""
+
+    SCREEN = SCREEN
+    TOOLS = ("Xvfb", "xdotool", "xwininfo")
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.work = tempfile.mkdtemp(prefix="quenmire-installed-")
+        cls.addClassCleanup(cls.remove_work)
+        # Another user may have to reach the files below (the read-only runs as root).
+        os.chmod(cls.work, 0o755)
+        # A stand-in for the desktop's opener records what the game hands to it.
+        cls.opener = os.path.join(cls.work, "opener")
+        os.mkdir(cls.opener)
+        with open(os.path.join(cls.opener, "xdg-open"), "w") as f:
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n'
+                    % os.path.join(cls.opener, "opened"))
+        os.chmod(os.path.join(cls.opener, "xdg-open"), 0o755)
+
+    @classmethod
+    def remove_work(cls):
+        for folder, _, _ in os.walk(cls.work):
+            os.chmod(folder, 0o755)
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.runtime = xsession.private_runtime()
+        self.cwd = tempfile.mkdtemp(prefix="quenmire-cwd-")
+        self.env = xsession.game_env(self.display, self.runtime,
+                                     PATH=self.opener + os.pathsep + os.environ.get("PATH", ""))
+        # In a sanitizer tree: llvm-symbolizer reads a module's path from a line of text and
+        # stalls on one holding quotes, as the launch prefix does, so reports stay
+        # unsymbolized (module and offset); they still fail the run.
+        self.env["ASAN_OPTIONS"] = self.env.get("ASAN_OPTIONS", "") + ":symbolize=0"
+        self.processes = []
+        # Games that a desktop launcher started, which are not this test's children.
+        self.launched = []
+        opened = os.path.join(self.opener, "opened")
+        if os.path.exists(opened):
+            os.remove(opened)
+
+    def tearDown(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        for pid in self.launched:
+            if not process_ended(pid):
+                os.kill(pid, signal.SIGKILL)
+        log = os.path.join(self.runtime, "game.log")
+        if os.path.exists(log):
+            with open(log, errors="replace") as f:
+                text = f.read()
+            if "Sanitizer" in text:
+                print("The game's output:\n" + text, file=sys.stderr)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+        shutil.rmtree(self.cwd, ignore_errors=True)
+
+    # -- driving ---------------------------------------------------------------------
+
+    def tool(self, *args):
+        return xsession.tool(self.env, *args)
+
+    def windows_named(self, title):
+        return xsession.windows_named(self.env, title)
+
+    def start(self, argv, as_nobody=False):
+        """Starts argv from a folder of its own; returns the process."""
+        env = self.env
+        if as_nobody:
+            os.chown(self.runtime, NOBODY, NOBODY)
+            argv = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
+                    "--clear-groups"] + argv
+            env = dict(env, HOME=self.runtime)
+        with open(os.path.join(self.runtime, "game.log"), "ab") as log:
+            process = subprocess.Popen(argv, env=env, cwd=self.cwd, stdout=log, stderr=log)
+        self.processes.append(process)
+        return process
+
+    def game_window(self):
+        windows = wait_for(lambda: self.windows_named("Quenmire"))
+        self.assertTrue(windows, "the game's window did not appear")
+        self.assertEqual(len(windows), 1)
+        return windows[0]
+
+    def visible_count(self):
+        return xsession.visible_count(self.env)
+
+    def window_pid(self, window):
+        return int(self.tool("xdotool", "getwindowpid", str(window)).strip())
+
+    def origin(self, window):
+        return xsession.geometry(self.env, window)[:2]
+
+    def click(self, window, x, y):
+        xsession.click(self.env, window, x, y)
+
+    def close_game(self, window):
+        self.click(window, *CLOSE_POINT)
+
+    def open_help_page(self, window):
+        """Help, then its first item; returns what the game handed to the desktop."""
+        before = self.visible_count()
+        self.click(window, (HELP_BUTTON[0] + HELP_BUTTON[2]) // 2,
+                   (HELP_BUTTON[1] + HELP_BUTTON[3]) // 2)
+        self.assertTrue(wait_for(lambda: self.visible_count() > before), "no menu opened")
+        self.tool("xdotool", "key", "Down", "Return")
+        opened = os.path.join(self.opener, "opened")
+        self.assertTrue(wait_for(lambda: os.path.exists(opened)), "nothing was opened")
+        with open(opened) as f:
+            return f.read().split("\n")[0]
+
+    def assert_found_its_files(self, pid, folder):
+        """The running game is the one in folder, and it uses the font and help page there."""
+        self.assertEqual(os.readlink("/proc/%d/exe" % pid), os.path.join(folder, "Quenmire"))
+        # FreeType keeps the file of a face in use mapped; a font file of another family
+        # is only looked at and let go, so a mapping means this font is drawn with.
+        font = os.path.join(folder, "WILLROGE.ttf")
+        with open("/proc/%d/maps" % pid) as f:
+            self.assertIn(font, [line.split(None, 5)[-1].strip() for line in f
+                                 if len(line.split(None, 5)) == 6])
+
+
+class Launch(XServer):
+    """The installed game, started as a desktop starts it."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.prefix = os.path.join(cls.work, LAUNCH_PREFIX)
+        install(cls.prefix)
+        cls.folder = os.path.join(cls.prefix, GAME_DIR)
+        cls.entry = os.path.join(cls.prefix, "share", "applications", APP_ID + ".desktop")
+        cls.exec_argv = exec_argv(desktop_entry(cls.entry)["Exec"])
+
+    def setUp(self):
+        super().setUp()
+        os.chmod(self.folder, 0o755)
+        results = os.path.join(self.folder, "foxres.dat")
+        if os.path.exists(results):
+            os.remove(results)
+
+    def test_every_launcher_starts_the_game_which_finds_its_font_help_page_and_results(self):
+        launchers = [
+            ("the desktop entry's Exec", self.exec_argv, True),
+            ("bin/quenmire", [os.path.join(self.prefix, "bin", "quenmire")], True),
+            # Real desktop launchers: they parse Exec themselves and let the game go, so
+            # its exit code is not seen; the process is found through its window. GTK's
+            # finds the entry by its id in the prefix's share folder, as a menu does.
+            ("gio launch", ["gio", "launch", self.entry], False),
+            ("gtk-launch", ["gtk-launch", APP_ID], False),
+        ]
+        data_home = os.path.join(self.prefix, "share")
+        for name, argv, own_child in launchers:
+            if not os.path.isabs(argv[0]):
+                self.assertIsNotNone(shutil.which(argv[0]), argv[0] + " is not installed")
+            self.env["XDG_DATA_HOME"] = data_home
+            with self.subTest(launcher=name):
+                results = os.path.join(self.folder, "foxres.dat")
+                if os.path.exists(results):
+                    os.remove(results)
+                process = self.start(argv)
+                window = self.game_window()
+                pid = self.window_pid(window)
+                if not own_child:
+                    self.launched.append(pid)
+                self.assert_found_its_files(pid, self.folder)
+                self.assertTrue(wait_for(lambda: os.path.exists(results)))
+                self.assertEqual(os.path.getsize(results), 0)
+                self.assertEqual(os.listdir(self.cwd), [], "the game wrote where it started")
+                url = urllib.parse.urlparse(self.open_help_page(window))
+                self.assertEqual(url.scheme, "file")
+                self.assertEqual(urllib.parse.unquote(url.path),
+                                 os.path.join(self.folder, "help.html"))
+                self.close_game(window)
+                if own_child:
+                    self.assertEqual(process.wait(timeout=PATIENCE), 0)
+                else:
+                    self.assertTrue(wait_for(lambda: process_ended(pid)), "the game did not end")
+                os.remove(os.path.join(self.opener, "opened"))
+
+    def drag_to_corner(self, window):
+        """Drags the window by its skin to the screen's top left corner, clear of the
+        dialogs, which open in the middle of the screen."""
+        left, top = self.origin(window)
+        x, y = SKIN_POINT
+        self.tool("xdotool", "mousemove", str(left + x), str(top + y), "mousedown", "1")
+        steps = 12
+        for step in range(1, steps + 1):
+            self.tool("xdotool", "mousemove", str(left + x - left * step // steps),
+                      str(top + y - top * step // steps))
+        self.tool("xdotool", "mouseup", "1")
+        self.assertTrue(wait_for(lambda: self.origin(window) == (0, 0)),
+                        "the window is at %s" % (self.origin(window),))
+
+    def play_to_the_end(self, window, name):
+        """Probes every cell, gives the name for the Top 10 and closes the Top 10."""
+        self.drag_to_corner(window)
+        clicks = []
+        for col in range(10):
+            for row in range(10):
+                # The game reads the pointer when it handles the release, so each click
+                # is given time to be handled before the pointer moves on.
+                clicks += ["mousemove", str(BOARD_LEFT + 32 * col + 16),
+                           str(BOARD_TOP + 30 * row + 15), "click", "--delay", "0", "1",
+                           "sleep", "0.05"]
+        prompts = None
+        for _ in range(3):  # a pass again, should a busy machine have dropped a click
+            self.tool("xdotool", *clicks)
+            prompts = wait_for(lambda: self.windows_named("Enter your name"), patience=3)
+            if prompts:
+                break
+        self.assertTrue(prompts, "the game did not ask for a name")
+        self.tool("xdotool", "windowfocus", "--sync", str(prompts[0]))
+        self.tool("xdotool", "type", name)
+        self.tool("xdotool", "key", "Return")
+        tables = wait_for(lambda: self.windows_named("Top 10"))
+        self.assertTrue(tables, "the Top 10 did not open")
+        self.tool("xdotool", "windowfocus", "--sync", str(tables[0]))
+        self.tool("xdotool", "key", "Return")
+        self.assertTrue(wait_for(lambda: not self.windows_named("Top 10")))
+
+    def test_results_are_kept_beside_a_writable_game_and_dropped_by_a_read_only_one(self):
+        # A table whose every row any game beats, so the game always earns a place.
+        seeded = [("Seed %d" % (i % ROWS), 9999) for i in range(LEVELS * ROWS)]
+        results = os.path.join(self.folder, "foxres.dat")
+        as_nobody = os.geteuid() == 0  # the superuser may write anywhere
+        for read_only in (False, True):
+            with self.subTest(read_only=read_only):
+                os.chmod(self.folder, 0o755)
+                if os.path.exists(results):
+                    os.remove(results)
+                if read_only:
+                    os.chmod(self.folder, 0o555)
+                    # Without a results file, none is made, and the game still runs.
+                    process = self.start(self.exec_argv, as_nobody)
+                    window = self.game_window()
+                    time.sleep(0.5)
+                    self.assertFalse(os.path.exists(results))
+                    self.close_game(window)
+                    self.assertEqual(process.wait(timeout=PATIENCE), 0)
+                    os.chmod(self.folder, 0o755)
+                with open(results, "wb") as f:
+                    f.write(results_bytes(seeded))
+                if read_only:
+                    os.chmod(results, 0o444)
+                    os.chmod(self.folder, 0o555)
+                process = self.start(self.exec_argv, read_only and as_nobody)
+                window = self.game_window()
+                self.play_to_the_end(window, "Moor Walker")
+                self.assertIsNone(process.poll(), "the game ended with the Top 10")
+                self.close_game(window)
+                self.assertEqual(process.wait(timeout=PATIENCE), 0)
+                kept = results_rows(read(results))
+                self.assertEqual(len(kept), LEVELS * ROWS)
+                if read_only:
+                    self.assertEqual(kept, seeded)
+                    self.assertEqual(sorted(os.listdir(self.folder)),
+                                     sorted(GAME_FILES + ["foxres.dat"]))
+                else:
+                    level9 = (LEVELS - 1) * ROWS
+                    self.assertEqual(kept[level9][0], "Moor Walker")
+                    self.assertLess(kept[level9][1], 9999)
+                    self.assertEqual(kept[level9 + 1:], seeded[level9:-1])
+                    self.assertEqual(kept[:level9], seeded[:level9])
+        os.chmod(self.folder, 0o755)
+        if os.path.exists(results):
+            os.chmod(results, 0o644)
+
+
+class Archive(XServer):
+    """The portable archive of scripts/package-linux.sh, unpacked and started."""
+
+    def test_the_archive_holds_the_portable_folder_which_runs_where_it_is_unpacked(self):
+        build = os.path.join(self.work, "package build")
+        # A few compilers at a time, as ctest counts this test (PROCESSORS), so that the
+        # tests beside it keep their share of the machine.
+        done = run(os.path.join(SOURCE, "scripts", "package-linux.sh"), build,
+                   env=dict(os.environ, CMAKE_BUILD_PARALLEL_LEVEL=str(ARCHIVE_JOBS)))
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        archives = [name for name in os.listdir(build) if name.endswith(".tar.gz")]
+        self.assertEqual(len(archives), 1, archives)
+        top = archives[0][:-len(".tar.gz")]
+        self.assertRegex(top, r"^Quenmire-\d+\.\d+\.\d+-Linux-%s$" % platform.machine())
+        unpacked = os.path.join(self.work, "unpacked")
+        with tarfile.open(os.path.join(build, archives[0])) as archive:
+            files = {member.name: member for member in archive.getmembers() if member.isfile()}
+            self.assertEqual(sorted(files), sorted("%s/%s" % (top, n) for n in GAME_FILES))
+            self.assertTrue(files[top + "/Quenmire"].mode & stat.S_IXUSR)
+            archive.extractall(unpacked)
+        folder = os.path.join(unpacked, top)
+        for name in ("WILLROGE.ttf", "help.html"):
+            self.assertEqual(read(os.path.join(folder, name)), resource(name), name)
+        process = self.start([os.path.join(folder, "Quenmire")])
+        window = self.game_window()
+        self.assert_found_its_files(self.window_pid(window), folder)
+        self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "foxres.dat"))))
+        self.close_game(window)
+        self.assertEqual(process.wait(timeout=PATIENCE), 0)
+
+
+class Screenshots(unittest.TestCase):
+    """tools/screenshots.py, run on the built game."""
+
+    def test_the_tool_pictures_a_game_in_progress_and_the_about_box(self):
+        out = tempfile.mkdtemp(prefix="quenmire-shots-")
+        try:
+            done = run("/usr/bin/python3", os.path.join(SOURCE, "tools", "screenshots.py"),
+                       "--binary", BINARY, "--out", out)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            skin = Image.open(os.path.join(SOURCE, "resources", "skin.bmp")).convert("RGB")
+            game = Image.open(os.path.join(out, "screenshot-game.png"))
+            self.assertEqual((game.size, game.mode), (skin.size, "RGBA"))
+            outside = Image.new("L", skin.size)
+            outside.putdata([255 if p == KEY else 0 for p in skin.getdata()])
+            self.assertIsNone(ImageChops.difference(
+                game.getchannel("A"), ImageChops.invert(outside)).getbbox(),
+                "the picture is not cut to the skin's outline")
+            # Probed cells: the board no longer shows the closed tile everywhere.
+            closed = Image.open(os.path.join(SOURCE, "resources", "cells.bmp")).convert(
+                "RGB").crop((1, 1, 33, 31))
+            board = game.convert("RGB")
+            opened = [(c, r) for c in range(10) for r in range(10) if ImageChops.difference(
+                board.crop((BOARD_LEFT + 32 * c, BOARD_TOP + 30 * r,
+                            BOARD_LEFT + 32 * c + 32, BOARD_TOP + 30 * r + 30)),
+                closed).getbbox() is not None]
+            self.assertTrue(opened, "no cell was opened")
+            about = Image.open(os.path.join(out, "screenshot-about.png")).convert("RGB")
+            whites = sum(1 for p in about.getdata() if p == (255, 255, 255))
+            self.assertGreater(whites, 500, "the credits do not show")
+            for name in ("screenshot-game.png", "screenshot-about.png"):
+                with self.subTest(committed=name):
+                    with Image.open(os.path.join(SOURCE, "docs", name)) as committed, \
+                            Image.open(os.path.join(out, name)) as fresh:
+                        self.assertEqual(committed.size, fresh.size)
+        finally:
+            shutil.rmtree(out, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    if not (SOURCE and BUILD and BINARY):
+        raise SystemExit("QUENMIRE_SOURCE_DIR, QUENMIRE_BUILD_DIR and QUENMIRE_BINARY must be set")
+    unittest.main(verbosity=2)
