@@ -18,12 +18,15 @@ for pkg in "${wanted[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
-sudo=""
-[[ $(id -u) -ne 0 ]] && sudo="sudo"
+# As root the commands run as they are; otherwise through sudo, keeping the environment
+# so that DEBIAN_FRONTEND reaches apt-get.
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo -E)
 echo "Installing Debian packages: ${missing[*]}"
 if [[ $needs_i386 -eq 1 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   echo "Adding the i386 architecture (for 32-bit Wine)"
-  $sudo dpkg --add-architecture i386
+  "${sudo[@]}" dpkg --add-architecture i386
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo -E apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get update -qq
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
