@@ -149,6 +149,20 @@ class Game:
     def at(self, x, y):
         return self.left + x, self.top + y
 
+    def drag(self, grip, dx, dy):
+        """Drags the window by the skin point grip, in ten steps of (dx, dy) / 10."""
+        s = self.session
+        start = self.at(*grip)
+        s.xdotool("mousemove", *start)
+        time.sleep(0.3)
+        s.xdotool("mousedown", 1)
+        time.sleep(0.3)
+        for step in range(1, 11):
+            s.xdotool("mousemove", start[0] + dx * step // 10, start[1] + dy * step // 10)
+            time.sleep(0.05)
+        time.sleep(0.3)
+        s.xdotool("mouseup", 1)
+
     def press_button(self, name, button=1):
         rect = BUTTONS[name][0]
         self.session.click(*self.at((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2), button)
@@ -342,16 +356,7 @@ class WindowsGame(unittest.TestCase):
 
         # A drag on the skin, away from the buttons and the board, moves the window.
         grip = self.grip_point(skin)
-        start = game.at(*grip)
-        s.xdotool("mousemove", *start)
-        time.sleep(0.3)
-        s.xdotool("mousedown", 1)
-        time.sleep(0.3)
-        for step in range(1, 11):
-            s.xdotool("mousemove", start[0] + 4 * step, start[1] + 3 * step)
-            time.sleep(0.05)
-        time.sleep(0.3)
-        s.xdotool("mouseup", 1)
+        game.drag(grip, 40, 30)
         moved = (game.left + 40, game.top + 30)
         self.assertTrue(wait_for(lambda: (s.window_named("Quenmire") or (0, 0, 0))[1:3] == moved),
                         "the window is at %s, not %s" % (s.window_named("Quenmire"), moved))
@@ -442,24 +447,41 @@ class WindowsGame(unittest.TestCase):
     def test_a_finished_game_is_saved_for_the_linux_build(self):
         game, folder = self.start("finish")
         s = self.session
+        # The dialogs of a game's end open in the middle of the screen, over the board of a
+        # centred window, where a click meant for a cell could press their buttons. The
+        # window is dragged towards the top-left corner first, so that the cells clicked
+        # stay clear of them; the dialogs are also looked for before every click, should
+        # the drag not have taken.
+        game.drag(self.grip_point(sheet("skin.bmp")), -300, -150)
+        time.sleep(0.5)
+        window = s.window_named("Quenmire")
+        self.assertIsNotNone(window)
+        game.left, game.top = window[1:3]
+        ending = ("Enter your name", "Game Over...", "Top 10")
+
+        def end_dialog():
+            return next((w for w in s.windows() if w[0] in ending), None)
+
         # Foxes stand in columns and rows 0..8 only, so probing those 81 cells again and
         # again catches them all. Each cell costs one move at most, a fox's cell at most two
         # more; clicks after the last catch count nothing: fewer than 100 moves, a place in
         # an empty table.
         cells = [(c, r) for r in range(9) for c in range(9)]
-        named = None
+        shown = None
         for _ in range(6):
-            for start in range(0, len(cells), 12):
-                for col, row in cells[start:start + 12]:
-                    s.click(*game.at(*[v + 15 for v in cell_origin(col, row)]))
-                # A game ends only once its board has settled after the last catch, longer
-                # than a burst of clicks takes: the name dialog is looked for in between.
-                named = wait_for(lambda: s.window_named("Enter your name"), patience=1.5)
-                if named:
+            for col, row in cells:
+                s.xdotool("mousemove", *game.at(*[v + 15 for v in cell_origin(col, row)]))
+                shown = end_dialog()
+                if shown:
                     break
-            if named:
+                s.xdotool("click", 1)
+                time.sleep(0.05)
+            # A game ends only once its board has settled after the last catch.
+            shown = shown or wait_for(end_dialog, patience=3)
+            if shown:
                 break
-        self.assertIsNotNone(named, "the game never ended")
+        self.assertIsNotNone(shown, "the game never ended")
+        self.assertEqual(shown[0], "Enter your name", "the game ended with %s" % (shown,))
         time.sleep(0.5)
         s.xdotool("type", "--delay", "50", "Wine Player")
         s.key("Return")
