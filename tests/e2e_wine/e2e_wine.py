@@ -343,8 +343,8 @@ class WindowsGame(unittest.TestCase):
         game.press_button("options")
         self.assertIsNotNone(wait_for(lambda: s.window_named("Options")), "no Options dialog")
         # Wine maps the dialog before it gives the level field the focus; keys sent in
-        # between go nowhere.
-        time.sleep(1.0)
+        # between go nowhere; a loaded machine can take more than a second.
+        time.sleep(2.0)
         s.key("Down", "Down", "Return")
         self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
         self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
