@@ -300,8 +300,10 @@ class XServer(xsession.XvfbTestCase):
         cls.opener = os.path.join(cls.work, "opener")
         os.mkdir(cls.opener)
         with open(os.path.join(cls.opener, "xdg-open"), "w") as f:
-            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" >> "%s"\n'
-                    % os.path.join(cls.opener, "opened"))
+            # Written whole under another name and then renamed, so that the test never
+            # reads a record that is still being written.
+            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s.$$" && mv "%s.$$" "%s"\n'
+                    % ((os.path.join(cls.opener, "opened"),) * 3))
         os.chmod(os.path.join(cls.opener, "xdg-open"), 0o755)
 
     @classmethod
@@ -327,13 +329,7 @@ class XServer(xsession.XvfbTestCase):
             os.remove(opened)
 
     def tearDown(self):
-        for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        for pid in self.launched:
-            if not process_ended(pid):
-                os.kill(pid, signal.SIGKILL)
+        self.end_games()
         log = os.path.join(self.runtime, "game.log")
         if os.path.exists(log):
             with open(log, errors="replace") as f:
@@ -342,6 +338,17 @@ class XServer(xsession.XvfbTestCase):
                 print("The game's output:\n" + text, file=sys.stderr)
         shutil.rmtree(self.runtime, ignore_errors=True)
         shutil.rmtree(self.cwd, ignore_errors=True)
+
+    def end_games(self):
+        """Kills every game this test started that still runs: a copy left running would
+        keep the single-instance lock, and the next start would end at once."""
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        for pid in self.launched:
+            if not process_ended(pid):
+                os.kill(pid, signal.SIGKILL)
 
     # -- driving ---------------------------------------------------------------------
 
@@ -442,6 +449,11 @@ class Launch(XServer):
             if not os.path.isabs(argv[0]):
                 self.assertIsNotNone(shutil.which(argv[0]), argv[0] + " is not installed")
             self.env["XDG_DATA_HOME"] = data_home
+            # A launcher that failed leaves no game and no record behind for the next one.
+            self.end_games()
+            opened = os.path.join(self.opener, "opened")
+            if os.path.exists(opened):
+                os.remove(opened)
             with self.subTest(launcher=name):
                 results = os.path.join(self.folder, "foxres.dat")
                 if os.path.exists(results):
@@ -464,7 +476,6 @@ class Launch(XServer):
                     self.assertEqual(process.wait(timeout=PATIENCE), 0)
                 else:
                     self.assertTrue(wait_for(lambda: process_ended(pid)), "the game did not end")
-                os.remove(os.path.join(self.opener, "opened"))
 
     def drag_to_corner(self, window):
         """Drags the window by its skin to the screen's top left corner, clear of the
