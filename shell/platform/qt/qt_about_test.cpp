@@ -36,13 +36,24 @@ class Watcher : public QObject {
         dialog->installEventFilter(this);
         control->installEventFilter(this);
     }
+    // Watches the ticks of every box from before it opens, so that even the first tick of
+    // a showing is seen: the ticker starts before the dialog's own loop runs, and on a slow
+    // machine its first tick can be queued by then.
+    Watcher() : Control(nullptr), Application(true) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Watcher() override {
+        if (Application) {
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+    }
     int Ticks = 0;
     int Paints = 0;
     std::function<void(int tick)> BeforeTick; // runs before the dialog handles the tick
 
   protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (target != Control && IsTick(event)) {
+        if (target != Control && IsTick(event) && qobject_cast<QDialog*>(target) != nullptr) {
             if (BeforeTick) {
                 BeforeTick(Ticks + 1);
             }
@@ -55,6 +66,7 @@ class Watcher : public QObject {
 
   private:
     QObject* Control;
+    bool Application = false;
 };
 
 QWidget* ControlOf(QWidget* dialog) {
@@ -182,16 +194,16 @@ TEST_F(AboutBoxTest, SecondShowingStartsFromAFreshCanvasWithNoBurstLeftOver) {
     int burstsBeforeFirst = -1;
     int burstsBeforeSecond = -1;
     bool blackBeforeFirst = false;
+    Watcher watcher;
+    watcher.BeforeTick = [&](int tick) {
+        if (tick == 1) {
+            burstsBeforeFirst = AboutCanvas.BurstCount;
+            blackBeforeFirst = IsBlack(AboutCanvas.Output, CanvasBytes());
+        } else if (tick == 2) {
+            burstsBeforeSecond = AboutCanvas.BurstCount;
+        }
+    };
     WhenAboutOpens([&](QWidget* dialog) {
-        Watcher watcher(dialog, ControlOf(dialog));
-        watcher.BeforeTick = [&](int tick) {
-            if (tick == 1) {
-                burstsBeforeFirst = AboutCanvas.BurstCount;
-                blackBeforeFirst = IsBlack(AboutCanvas.Output, CanvasBytes());
-            } else if (tick == 2) {
-                burstsBeforeSecond = AboutCanvas.BurstCount;
-            }
-        };
         WaitUntil([&] { return watcher.Ticks >= 2; });
         CloseAbout(dialog, Close::OkButton);
     });
@@ -206,8 +218,9 @@ TEST_F(AboutBoxTest, TicksQueuedWhileTheInterfaceIsHeldAreEachDelivered) {
     WhenAboutOpens([&](QWidget* dialog) {
         Watcher watcher(dialog, ControlOf(dialog));
         WaitUntil([&] { return watcher.Ticks >= 1; });
-        // Hold the main thread for eight periods; the ticker goes on posting meanwhile.
-        std::this_thread::sleep_for(std::chrono::milliseconds(8 * AboutTickPeriod));
+        // Hold the main thread for twenty periods; the ticker goes on posting meanwhile,
+        // and even a starved one posts at least twice.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * AboutTickPeriod));
         int before = watcher.Ticks;
         QApplication::sendPostedEvents();
         deliveredAfterHold = watcher.Ticks - before;

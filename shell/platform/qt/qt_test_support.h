@@ -15,7 +15,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -96,15 +98,35 @@ inline bool WaitUntil(const std::function<bool()>& done, int patienceMs = 20000)
     return QTest::qWaitFor(done, patienceMs);
 }
 
-// The threads of this process that the layer made for the core, as the kernel lists them
-// (the layer names them; Qt's own pool threads come and go as they please).
+// The threads of this process that the layer made for the core and that still run, as the
+// kernel lists them (the layer names them; Qt's own pool threads come and go as they
+// please). A joined thread can stay listed for a moment after the join returns, but it is
+// already marked as exiting (PF_EXITING in the flags, field 9 of its stat), so it is not
+// counted; no wait is needed, and a thread that was never joined still counts.
 inline int LayerThreadCount() {
+    constexpr unsigned long Exiting = 0x4;
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(entry.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        count += name == "quenmire-thread" ? 1 : 0;
+        if (name != "quenmire-thread") {
+            continue;
+        }
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)),
+                         std::istreambuf_iterator<char>());
+        size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue; // gone meanwhile
+        }
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        long skipped = 0;
+        unsigned long flags = 0;
+        // state, then ppid, pgrp, session, tty_nr and tpgid, then flags
+        fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+        count += fields && (flags & Exiting) == 0 ? 1 : 0;
     }
     return count;
 }
