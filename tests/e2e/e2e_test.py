@@ -37,8 +37,9 @@ BUTTONS = {
     "minimize": ((304, 73, 322, 90), 245, (20, 17)),
     "close": ((325, 73, 343, 90), 266, (20, 17)),
 }
-# A hang guard for things that should happen at once: not a measure of speed.
-PATIENCE = 15.0
+# A hang guard for things that should happen at once, not a measure of speed: generous,
+# since the sanitizer builds start, paint and exit slowly on a loaded machine.
+PATIENCE = 60.0
 wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
 
 

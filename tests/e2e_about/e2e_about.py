@@ -36,8 +36,9 @@ CONTROL = (8, 8, 8 + 294, 8 + 306)
 WHITE = (255, 255, 255)
 # The Top 10's client area as drawn by the table, apart from the OK button.
 TABLE_AREAS = [(0, 0, 320, 246), (0, 246, 120, 290)]
-# A hang guard for things that should happen at once: not a measure of speed.
-PATIENCE = 15.0
+# A hang guard for things that should happen at once, not a measure of speed: generous,
+# since the sanitizer builds start, paint and exit slowly on a loaded machine.
+PATIENCE = 60.0
 wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
 
 

@@ -290,10 +290,8 @@ class WindowsGame(unittest.TestCase):
             faults += [("closed cell", c) for c in closed_cell_mismatches(frame)]
             return faults
 
-        faults = frame_faults()
-        if faults:  # the first paint may still be on its way
-            time.sleep(2)
-            faults = frame_faults()
+        # The first paint may still be on its way.
+        faults = [] if wait_for(lambda: not frame_faults()) else frame_faults()
         self.assertEqual(faults, [])
 
         # A second copy ends at once with exit code 1, and shows no window.
@@ -365,7 +363,7 @@ class WindowsGame(unittest.TestCase):
         # The Close button ends the program with exit code 0.
         game.press_button("close")
         self.assertEqual(game.wait_exit(), 0)
-        self.assertIsNone(s.window_named("Quenmire"))
+        self.assertTrue(wait_for(lambda: s.window_named("Quenmire") is None))
 
     def grip_point(self, skin):
         """A point of the skin with room around it, outside the buttons and the board."""
@@ -401,14 +399,31 @@ class WindowsGame(unittest.TestCase):
         self.addCleanup(game.kill)
         self.assertIsNotNone(game.wait_started(), "the game did not start")
         s = self.session
+        self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
+                        "the board was never painted")
+        before = s.screenshot()
         game.press_button("file")
         self.assertTrue(wait_for(lambda: any(w[1:3] == game.at(55, 91) for w in s.windows())))
         s.key("Down", "Down", "Return")
         top10 = wait_for(lambda: s.window_named("Top 10"))
         self.assertIsNotNone(top10, "no Top 10 dialog")
         left, top, width, height = top10[1:]
-        time.sleep(0.5)
-        picture = s.screenshot().crop((left, top, left + width, top + height))
+        box = (left, top, left + width, top + height)
+        beneath = list(before.crop(box).getdata())
+
+        # A window that Wine has mapped but not yet painted shows what lay beneath it: the
+        # picture is taken once it holds still and is mostly the dialog's own.
+        def painted():
+            first = s.screenshot().crop(box)
+            time.sleep(0.3)
+            again = s.screenshot().crop(box)
+            if first.tobytes() != again.tobytes():
+                return None
+            kept = sum(1 for a, b in zip(again.getdata(), beneath) if a == b)
+            return again if kept < len(beneath) // 2 else None
+
+        picture = wait_for(painted)
+        self.assertIsNotNone(picture, "the Top 10 dialog was never painted")
         s.key("Return")
         self.assertTrue(wait_for(lambda: s.window_named("Top 10") is None))
         game.press_button("close")
@@ -450,13 +465,13 @@ class WindowsGame(unittest.TestCase):
         # The dialogs of a game's end open in the middle of the screen, over the board of a
         # centred window, where a click meant for a cell could press their buttons. The
         # window is dragged towards the top-left corner first, so that the cells clicked
-        # stay clear of them; the dialogs are also looked for before every click, should
-        # the drag not have taken.
+        # stay clear of them, and the dialogs are looked for before every click.
+        corner = (game.left - 300, game.top - 150)
         game.drag(self.grip_point(sheet("skin.bmp")), -300, -150)
-        time.sleep(0.5)
-        window = s.window_named("Quenmire")
-        self.assertIsNotNone(window)
-        game.left, game.top = window[1:3]
+        # Wine moves the window once, when it handles the release.
+        self.assertTrue(wait_for(lambda: (s.window_named("Quenmire") or (0, 0, 0))[1:3] == corner),
+                        "the drag left the window at %s" % (s.window_named("Quenmire"),))
+        game.left, game.top = corner
         ending = ("Enter your name", "Game Over...", "Top 10")
 
         def end_dialog():
@@ -468,14 +483,17 @@ class WindowsGame(unittest.TestCase):
         # an empty table.
         cells = [(c, r) for r in range(9) for c in range(9)]
         shown = None
-        for _ in range(6):
+        # The game reads the pointer when it handles a release: a program that runs behind
+        # may probe where the pointer has gone since, so each pass waits longer after
+        # every click.
+        for pause in (0.05, 0.1, 0.2, 0.3, 0.4, 0.5):
             for col, row in cells:
                 s.xdotool("mousemove", *game.at(*[v + 15 for v in cell_origin(col, row)]))
                 shown = end_dialog()
                 if shown:
                     break
                 s.xdotool("click", 1)
-                time.sleep(0.05)
+                time.sleep(pause)
             # A game ends only once its board has settled after the last catch.
             shown = shown or wait_for(end_dialog, patience=3)
             if shown:
