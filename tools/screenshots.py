@@ -35,8 +35,9 @@ FIREWORKS = (8, 8, 302, 314)
 WHITE = (255, 255, 255)
 # The cells probed for the game's picture, as (column, row).
 PROBES = [(2, 3), (7, 1), (5, 6), (1, 8), (8, 8)]
-# How long a probed cell takes to settle (17 frames of 50 ms), with room to spare.
-SETTLE = 1.5
+# A board that holds still this long has settled: a cell changes every 50 ms while it
+# animates.
+SETTLE = 0.5
 PATIENCE = 15.0
 wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
 
@@ -119,10 +120,28 @@ def take(binary, out):
         main = wait_for(lambda: session.window("Quenmire"))
         if main is None:
             raise RuntimeError("the game's window did not appear")
-        time.sleep(0.5)
+        board = (BOARD_LEFT, BOARD_TOP, BOARD_LEFT + 320, BOARD_TOP + 300)
+
+        def board_bytes():
+            return session.grab(main).crop(board).tobytes()
+
+        # The first frame has come once the board shows something other than black.
+        closed = wait_for(lambda: (lambda b: b if any(b) else None)(board_bytes()))
+        if closed is None:
+            raise RuntimeError("the board was never painted")
         for col, row in PROBES:
             session.click(main, BOARD_LEFT + 32 * col + 16, BOARD_TOP + 30 * row + 15)
-        time.sleep(SETTLE)
+
+        # The picture is taken once the probes have opened their cells and the board has
+        # come to rest.
+        def settled():
+            before = board_bytes()
+            time.sleep(SETTLE)
+            after = board_bytes()
+            return after != closed and after == before
+
+        if not wait_for(settled):
+            raise RuntimeError("the probed cells never came to rest")
         game = shaped(session.grab(main))
 
         session.click(main, (HELP_BUTTON[0] + HELP_BUTTON[2]) // 2,

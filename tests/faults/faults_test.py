@@ -62,6 +62,10 @@ class UnderXvfb(unittest.TestCase):
                     pass
         shutil.rmtree(self.base, ignore_errors=True)
 
+    def end_games(self):
+        for game in self.games:
+            game.kill()
+
     def game(self, folder, **options):
         game = qd.Game(self.display, folder, **options)
         self.games.append(game)
@@ -229,7 +233,7 @@ class ResultsFaults(UnderXvfb):
         before = look(file)
 
         self.start(first)
-        first.drag_to_corner()
+        self.assertTrue(first.drag_to_corner(), "the window did not reach the corner")
         after_start = look(file)
         if fault.created_empty:
             self.assertEqual(after_start, ("file", b""), "no empty file was made")
@@ -263,7 +267,7 @@ class ResultsFaults(UnderXvfb):
         reloaded = look(file)
         second = self.game(folder, user=user, copy=False)
         self.start(second)
-        second.drag_to_corner()
+        self.assertTrue(second.drag_to_corner(), "the window did not reach the corner")
         self.play(second, "Later")
         self.close(second)
         kept = look(file)
@@ -286,7 +290,11 @@ class ResultsFaults(UnderXvfb):
     def test_each_fault(self):
         for fault in self.CASES:
             with self.subTest(fault=fault.name):
-                self.run_fault(fault)
+                try:
+                    self.run_fault(fault)
+                finally:
+                    # A case that failed leaves no game to take the next one's clicks.
+                    self.end_games()
 
 
 class ResultsContents(ResultsFaults):
@@ -346,8 +354,13 @@ class Paths(UnderXvfb):
                 folder = os.path.join(os.fsencode(self.base), name)
                 os.mkdir(folder)
                 game = self.make_game(folder)
-                # Started by its full path from another folder.
-                self.check_folder(game, folder, cwd=self.base)
+                try:
+                    # Started by its full path from another folder.
+                    self.check_folder(game, folder, cwd=self.base)
+                finally:
+                    # A folder that failed leaves no game, or menu, to take the next one's
+                    # clicks.
+                    self.end_games()
                 leftovers = [n for n in os.listdir(self.base) if n.startswith("pwned")]
                 self.assertEqual(leftovers, [], "a name was run as a command")
                 self.assertFalse(os.path.exists(os.path.join(folder, b"pwned")))
@@ -395,7 +408,7 @@ class MissingPieces(UnderXvfb):
         if spoil:
             spoil(folder)
         self.start(game)
-        game.drag_to_corner()
+        self.assertTrue(game.drag_to_corner(), "the window did not reach the corner")
         board = (qd.BOARD_LEFT, qd.BOARD_TOP, qd.BOARD_LEFT + 320, qd.BOARD_TOP + 300)
         before = game.screenshot(board)
         game.click_cell(4, 6)

@@ -6,6 +6,7 @@ Paths may be str or bytes; a folder longer than the kernel takes in one path is 
 step at a time (see DeepFolder). Helpers only: the checks are in the *_test.py files.
 """
 import functools
+import itertools
 import json
 import os
 import shutil
@@ -56,7 +57,8 @@ def fs(path):
 
 # -- the X server -------------------------------------------------------------------------
 
-Display = xsession.Xvfb  # reachable by every local user: it asks for no authorisation
+# Reachable by every local user: it asks for no authorisation.
+Display = functools.partial(xsession.Xvfb, SCREEN)
 end_with_parent = xsession.end_with_parent
 
 
@@ -155,7 +157,8 @@ class FakeOpener:
 
     def opened(self):
         with open(self.log) as log:
-            return [json.loads(line) for line in log if line.strip()]
+            # A line still being written has no end yet.
+            return [json.loads(line) for line in log if line.endswith("\n")]
 
 
 def file_of_url(url):
@@ -356,7 +359,7 @@ class Game:
             self.tool("xdotool", "mousemove", left + x + (8 - left) * step // steps,
                       top + y + (8 - top) * step // steps)
         self.tool("xdotool", "mouseup", 1)
-        moved = wait_for(lambda: self.geometry()[:2] == (8, 8), patience=5)
+        moved = wait_for(lambda: self.geometry()[:2] == (8, 8))
         self.known_origin = None
         return moved
 
@@ -444,7 +447,12 @@ class Game:
         if first is None:
             return "the board was never painted"
         cover = {cell: self.cell_picture(first, *cell) for cell in cells}
-        for pause in (0, 0.02, 0.05, 0.1, 0.2, 0.2):
+        # Rounds go on at the longest pause until a generous bound: any number of probes of
+        # these cells costs at most 90 moves, so more rounds never cost the place.
+        deadline = time.monotonic() + 6 * PATIENCE
+        for pause in itertools.chain((0, 0.02, 0.05, 0.1), itertools.repeat(0.2)):
+            if time.monotonic() > deadline:
+                break
             shot = self.board_shot()
             targets = [c for c in cells if self.cell_picture(shot, *c) == cover[c]] or cells
             for col, row in targets:

@@ -58,6 +58,10 @@ class Soak(unittest.TestCase):
             self.count(title)
             answers.append((title, self.answer(title, window)))
             qd.wait_for(lambda: window not in self.game.windows_named(title), patience=5)
+            if title == qd.NAME_DIALOG:
+                # The Top 10 always follows the name, once the row is saved; a slow build
+                # may not have shown it yet, and it would take the clicks that follow.
+                qd.wait_for(lambda: self.game.windows_named(qd.TOP10))
         self.fail("the dialogs never went away: %s\n%s" % (answers, self.windows()))
 
     def windows(self):
@@ -108,12 +112,15 @@ class Soak(unittest.TestCase):
         self.game.click_cell(self.random.randrange(10), self.random.randrange(10))
 
     def skin_click(self):
-        # Anywhere on the window but the close button, which would end the run.
+        # Anywhere on the window but the close button, which would end the run, and the two
+        # menu buttons: a menu left open takes the next click, and its Exit would end the
+        # run too (the menus have actions of their own, which always answer them).
+        keep_off = [qd.BUTTONS[name] for name in ("close", "file", "help")]
         while True:
             x = self.random.randrange(qd.WINDOW_SIZE[0])
             y = self.random.randrange(qd.WINDOW_SIZE[1])
-            left, top, right, bottom = qd.BUTTONS["close"]
-            if not (left - 2 <= x < right + 2 and top - 2 <= y < bottom + 2):
+            if not any(left - 2 <= x < right + 2 and top - 2 <= y < bottom + 2
+                       for left, top, right, bottom in keep_off):
                 break
         self.game.click(x, y, self.random.choice([1, 1, 3]))
 
@@ -134,13 +141,16 @@ class Soak(unittest.TestCase):
     def minimize(self):
         self.game.click_button("minimize")
 
-    def play_out(self):
-        """Probes cell after cell so that a game ends and its dialogs come."""
+    def play_out(self, pause=0.0):
+        """Probes cell after cell so that a game ends and its dialogs come. The game reads
+        the pointer when it handles a release, so a pause lets a program that runs behind
+        probe the cell clicked."""
         for col in range(9):
             for row in range(9):
                 if self.game.open_dialog():
                     return
                 self.game.click_cell(col, row)
+                time.sleep(pause)
 
     def test_random_clicks_end_in_a_clean_close_and_a_file_that_loads(self):
         print("soak: %d actions, seed %d" % (ACTIONS, SEED))
@@ -170,8 +180,8 @@ class Soak(unittest.TestCase):
         def ends():
             return self.seen.get(qd.NAME_DIALOG, 0) + self.seen.get(qd.GAME_OVER, 0)
         ended_before = ends()
-        for _ in range(5):
-            self.play_out()
+        for attempt in range(5):
+            self.play_out(pause=0.05 * attempt)
             qd.wait_for(game.open_dialog, patience=3)
             self.answer_open_dialogs()
             if ends() > ended_before:

@@ -349,6 +349,10 @@ class XServer(xsession.XvfbTestCase):
         for pid in self.launched:
             if not process_ended(pid):
                 os.kill(pid, signal.SIGKILL)
+        # A killed game's window stays listed until the X server has dropped it, and its
+        # lock is held until it has died.
+        wait_for(lambda: not self.windows_named("Quenmire")
+                 and all(process_ended(pid) for pid in self.launched))
 
     # -- driving ---------------------------------------------------------------------
 
@@ -494,20 +498,23 @@ class Launch(XServer):
     def play_to_the_end(self, window, name):
         """Probes every cell, gives the name for the Top 10 and closes the Top 10."""
         self.drag_to_corner(window)
-        clicks = []
-        for col in range(10):
-            for row in range(10):
-                # The game reads the pointer when it handles the release, so each click
-                # is given time to be handled before the pointer moves on.
-                clicks += ["mousemove", str(BOARD_LEFT + 32 * col + 16),
-                           str(BOARD_TOP + 30 * row + 15), "click", "--delay", "0", "1",
-                           "sleep", "0.05"]
         prompts = None
-        for _ in range(3):  # a pass again, should a busy machine have dropped a click
+        # Passes go on until the game asks, each giving a click longer to be handled than
+        # the one before: the game reads the pointer when it handles the release, and a
+        # cell with two or three foxes takes a probe for each. Every row of the table is
+        # beaten by any number of moves.
+        deadline = time.monotonic() + 10 * PATIENCE
+        pause = 0.05
+        while not prompts and time.monotonic() < deadline:
+            clicks = []
+            for col in range(9):  # column 9 and row 9 never hold a fox
+                for row in range(9):
+                    clicks += ["mousemove", str(BOARD_LEFT + 32 * col + 16),
+                               str(BOARD_TOP + 30 * row + 15), "click", "--delay", "0", "1",
+                               "sleep", "%.2f" % pause]
             self.tool("xdotool", *clicks)
             prompts = wait_for(lambda: self.windows_named("Enter your name"), patience=3)
-            if prompts:
-                break
+            pause = min(pause * 2, 0.4)
         self.assertTrue(prompts, "the game did not ask for a name")
         self.tool("xdotool", "windowfocus", "--sync", str(prompts[0]))
         self.tool("xdotool", "type", name)
@@ -524,6 +531,8 @@ class Launch(XServer):
         results = os.path.join(self.folder, "foxres.dat")
         as_nobody = os.geteuid() == 0  # the superuser may write anywhere
         for read_only in (False, True):
+            # A run that failed leaves no game behind for the next one.
+            self.end_games()
             with self.subTest(read_only=read_only):
                 os.chmod(self.folder, 0o755)
                 if os.path.exists(results):
