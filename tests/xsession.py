@@ -28,6 +28,16 @@ def wait_for(check, patience, pause=0.05):
         time.sleep(pause)
 
 
+def still(picture, pause):
+    """What picture() shows when it shows the same twice, pause seconds apart; else None.
+    A picture that holds still that long has stopped changing (an animation, a paint on
+    its way)."""
+    first = picture()
+    time.sleep(pause)
+    again = picture()
+    return again if again == first else None
+
+
 def end_with_parent():
     """In a child before it starts: the kernel ends it should the script be killed (a
     ctest timeout), so no X server is left behind."""

@@ -126,7 +126,11 @@ def take(binary, out):
             return session.grab(main).crop(board).tobytes()
 
         # The first frame has come once the board shows something other than black.
-        closed = wait_for(lambda: (lambda b: b if any(b) else None)(board_bytes()))
+        def painted_board():
+            shown = board_bytes()
+            return shown if any(shown) else None
+
+        closed = wait_for(painted_board)
         if closed is None:
             raise RuntimeError("the board was never painted")
         for col, row in PROBES:
@@ -135,10 +139,8 @@ def take(binary, out):
         # The picture is taken once the probes have opened their cells and the board has
         # come to rest.
         def settled():
-            before = board_bytes()
-            time.sleep(SETTLE)
-            after = board_bytes()
-            return after != closed and after == before
+            shown = xsession.still(board_bytes, SETTLE)
+            return shown is not None and shown != closed
 
         if not wait_for(settled):
             raise RuntimeError("the probed cells never came to rest")

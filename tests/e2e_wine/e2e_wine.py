@@ -414,13 +414,11 @@ class WindowsGame(unittest.TestCase):
         # A window that Wine has mapped but not yet painted shows what lay beneath it: the
         # picture is taken once it holds still and is mostly the dialog's own.
         def painted():
-            first = s.screenshot().crop(box)
-            time.sleep(0.3)
-            again = s.screenshot().crop(box)
-            if first.tobytes() != again.tobytes():
+            shown = xsession.still(lambda: s.screenshot().crop(box), 0.3)
+            if shown is None:
                 return None
-            kept = sum(1 for a, b in zip(again.getdata(), beneath) if a == b)
-            return again if kept < len(beneath) // 2 else None
+            kept = sum(1 for a, b in zip(shown.getdata(), beneath) if a == b)
+            return shown if kept < len(beneath) // 2 else None
 
         picture = wait_for(painted)
         self.assertIsNotNone(picture, "the Top 10 dialog was never painted")

@@ -29,31 +29,23 @@ void WhenAboutOpens(ModalAction action) {
     WhenModalOpens("About", std::move(action), 2000, 2);
 }
 
-// Watches the dialog's ticks and the control's paints as they are delivered.
+// Watches the About box's ticks and its control's paints as they are delivered. It watches
+// from the application, so a watcher made before the box opens sees even the first tick of
+// a showing: the ticker starts before the dialog's own loop runs, and on a slow machine its
+// first tick can be queued by then.
 class Watcher : public QObject {
   public:
-    Watcher(QWidget* dialog, QWidget* control) : Control(control) {
-        dialog->installEventFilter(this);
-        control->installEventFilter(this);
-    }
-    // Watches the ticks of every box from before it opens, so that even the first tick of
-    // a showing is seen: the ticker starts before the dialog's own loop runs, and on a slow
-    // machine its first tick can be queued by then.
-    Watcher() : Control(nullptr), Application(true) {
+    explicit Watcher(QWidget* control = nullptr) : Control(control) {
         QCoreApplication::instance()->installEventFilter(this);
     }
-    ~Watcher() override {
-        if (Application) {
-            QCoreApplication::instance()->removeEventFilter(this);
-        }
-    }
+    ~Watcher() override { QCoreApplication::instance()->removeEventFilter(this); }
     int Ticks = 0;
     int Paints = 0;
     std::function<void(int tick)> BeforeTick; // runs before the dialog handles the tick
 
   protected:
     bool eventFilter(QObject* target, QEvent* event) override {
-        if (target != Control && IsTick(event) && qobject_cast<QDialog*>(target) != nullptr) {
+        if (IsTick(event) && qobject_cast<QDialog*>(target) != nullptr) {
             if (BeforeTick) {
                 BeforeTick(Ticks + 1);
             }
@@ -66,7 +58,6 @@ class Watcher : public QObject {
 
   private:
     QObject* Control;
-    bool Application = false;
 };
 
 QWidget* ControlOf(QWidget* dialog) {
@@ -114,7 +105,7 @@ class AboutBoxTest : public ::testing::Test {
     // once for itself on the way is already running when the threads are counted.
     static void SetUpTestSuite() {
         WhenAboutOpens([](QWidget* dialog) {
-            Watcher watcher(dialog, ControlOf(dialog));
+            Watcher watcher(ControlOf(dialog));
             WaitUntil([&] { return watcher.Ticks >= 2 && watcher.Paints >= 1; });
             ControlOf(dialog)->grab();
             CloseAbout(dialog, Close::Escape);
@@ -144,7 +135,7 @@ TEST_F(AboutBoxTest, OpensTicksPaintsAndClosesEachWay) {
         int threadsInside = 0;
         int threadsBefore = LayerThreadCount();
         WhenAboutOpens([&](QWidget* dialog) {
-            Watcher watcher(dialog, ControlOf(dialog));
+            Watcher watcher(ControlOf(dialog));
             control = ControlOf(dialog)->geometry();
             okFocused = dialog->focusWidget() == OkOf(dialog);
             ticked = WaitUntil([&] { return watcher.Ticks >= 3 && watcher.Paints >= 1; });
@@ -183,7 +174,7 @@ TEST_F(AboutBoxTest, OpensTicksPaintsAndClosesEachWay) {
 TEST_F(AboutBoxTest, SecondShowingStartsFromAFreshCanvasWithNoBurstLeftOver) {
     bool firstHadBursts = false;
     WhenAboutOpens([&](QWidget* dialog) {
-        Watcher watcher(dialog, ControlOf(dialog));
+        Watcher watcher(ControlOf(dialog));
         firstHadBursts =
             WaitUntil([&] { return watcher.Ticks >= 5 && AboutCanvas.BurstCount > 0; });
         CloseAbout(dialog, Close::Escape);
@@ -216,7 +207,7 @@ TEST_F(AboutBoxTest, SecondShowingStartsFromAFreshCanvasWithNoBurstLeftOver) {
 TEST_F(AboutBoxTest, TicksQueuedWhileTheInterfaceIsHeldAreEachDelivered) {
     int deliveredAfterHold = 0;
     WhenAboutOpens([&](QWidget* dialog) {
-        Watcher watcher(dialog, ControlOf(dialog));
+        Watcher watcher(ControlOf(dialog));
         WaitUntil([&] { return watcher.Ticks >= 1; });
         // Hold the main thread for twenty periods; the ticker goes on posting meanwhile,
         // and even a starved one posts at least twice.
@@ -252,7 +243,7 @@ TEST_F(AboutBoxTest, TwoHundredShowingsLeaveNoThreadBehind) {
         bool waitForTick = i % 20 == 0;
         WhenAboutOpens([waitForTick](QWidget* dialog) {
             if (waitForTick) {
-                Watcher watcher(dialog, ControlOf(dialog));
+                Watcher watcher(ControlOf(dialog));
                 WaitUntil([&] { return watcher.Ticks >= 1; });
             }
             CloseAbout(dialog, Close::Escape);
