@@ -2,7 +2,7 @@
 #include "about/about_dialog.h"
 
 #include "about/fireworks.h"
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 PlatformThread* AboutTicker = nullptr;
 uint32_t AboutShowing = 0;

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "about/fireworks.h"
+#include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace {
 

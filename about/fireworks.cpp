@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "build_settings.h"
+#include "platform/platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/platform.h"
 
 FireCanvas AboutCanvas;
 

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace {
 

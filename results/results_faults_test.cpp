@@ -16,13 +16,13 @@
 #include <random>
 #include <sstream>
 
+#include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
 #include "results/results_test_support.h"
 #include "results/top10.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace {
 

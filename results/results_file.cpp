@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "build_settings.h"
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 ResultsTableBlock ResultsTable;
 std::string ResultsPath;

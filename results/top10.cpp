@@ -1,9 +1,9 @@
 // Ranking a finished game in the table of its level and recording it with the player's name.
 #include "results/top10.h"
 
+#include "platform/platform.h"
 #include "results/results_file.h"
 #include "rules/game_state.h"
-#include "shell/platform/platform.h"
 
 char PlayerName[PlayerNameCapacity];
 

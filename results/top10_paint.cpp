@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform.h"
 #include "results/results_file.h"
 #include "rules/game_state.h"
-#include "shell/platform/platform.h"
 
 Top10Row Top10RowRects[10];
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
 #include "results/top10.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace {
 

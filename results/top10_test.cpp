@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_platform.h"
 #include "results/results_test_support.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace {
 

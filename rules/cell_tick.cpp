@@ -1,10 +1,10 @@
 // The cell timer and the tick that moves opened cells on, recounts stale ones and ends a game.
 #include "rules/cell_tick.h"
 
+#include "platform/platform.h"
 #include "results/top10.h"
 #include "rules/game_state.h"
 #include "rules/probe.h"
-#include "shell/platform/platform.h"
 #include "skin/layout.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "results/results_file.h"
-#include "shell/platform/platform.h"
 
 GameState Game;
 

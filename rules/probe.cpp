@@ -1,8 +1,8 @@
 // The player's probe of a cell: counting moves, catching foxes, the opening wave, the end test.
 #include "rules/probe.h"
 
+#include "platform/platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/platform.h"
 #include "skin/layout.h"
 
 namespace {

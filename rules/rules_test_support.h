@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 
 struct FoxAt {
     int32_t Col;

@@ -7,7 +7,7 @@ scripts/ensure-packages.sh packages-windows-build.txt
 cmake --preset windows -DQUENMIRE_BUILD_TESTS=OFF >/dev/null
 cmake --build --preset windows --target Quenmire
 out=build/windows
-game=$out/shell/platform/win32
+game=$out/platform/win32
 stage=$out/package
 rm -rf "$stage" && mkdir -p "$stage"
 # The program without its debug information; the font and the help page beside it.

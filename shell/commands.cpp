@@ -2,9 +2,9 @@
 #include "shell/commands.h"
 
 #include "about/about_dialog.h"
+#include "platform/platform.h"
 #include "results/top10.h"
 #include "rules/game_state.h"
-#include "shell/platform/platform.h"
 #include "shell/skin_buttons.h"
 #include "shell/startup.h"
 

@@ -1,11 +1,11 @@
 // The main window: creation from the skin, the hit test, the skin buttons' states and input.
 #include "shell/main_window.h"
 
+#include "platform/platform.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "rules/probe.h"
 #include "shell/commands.h"
-#include "shell/platform/platform.h"
 #include "shell/skin_buttons.h"
 #include "shell/startup.h"
 #include "skin/painter.h"

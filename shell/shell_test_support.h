@@ -6,13 +6,13 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
 #include "results/top10.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
-#include "shell/platform/fake/fake_platform.h"
 #include "shell/skin_buttons.h"
 #include "shell/startup.h"
 #include "skin/painter.h"

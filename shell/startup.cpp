@@ -1,11 +1,11 @@
 // Start-up, resources and shutdown: the order in which the program comes up and goes down.
 #include "shell/startup.h"
 
+#include "platform/platform.h"
 #include "results/top10.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
-#include "shell/platform/platform.h"
 #include "shell/skin_buttons.h"
 #include "skin/painter.h"
 

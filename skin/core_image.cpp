@@ -1,7 +1,7 @@
 // Allocation of core pictures from the memory service.
 #include "skin/core_image.h"
 
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 bool CreateCoreImage(CoreImage* image, int32_t width, int32_t height) {
     *image = CoreImage{0, 0, nullptr};

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/platform.h"
 #include "shell/skin_buttons.h"
 
 CoreImage SkinBitmap{0, 0, nullptr};

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 #include "shell/skin_buttons.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Scans a picture for runs of non-key pixels and feeds them to the platform in batches.
 #include "skin/window_shape.h"
 
-#include "shell/platform/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

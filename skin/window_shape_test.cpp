@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/platform/fake/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 
 namespace {
 

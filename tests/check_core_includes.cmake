@@ -1,27 +1,59 @@
-# Fails when a source of the platform-neutral core includes a Qt or Windows header.
+# Fails when an include points the wrong way: the core (rules, results, skin, about, shell
+# and platform/platform.h) includes only the standard library and its own headers, and a
+# platform layer includes the core and its own folder, never another layer.
 set(core_dirs rules results skin about shell)
+set(layers qt win32 posix fake)
+set(toolkit "<Q[A-Za-z]*>|<Qt[A-Za-z]*/|[<\"](windows|winuser|wingdi|commctrl|shellapi)\\.h[>\"]|<(unistd|fcntl|pthread)\\.h>|<sys/")
+list(JOIN layers "|" layers_re)
 set(found "")
+
+# Tests and fuzz targets are not part of the library and may use POSIX helpers.
+function(is_test source out)
+  if(source MATCHES "(_test|_fuzz)\\.cpp$|test_support\\.h$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(core_sources "${SOURCE_DIR}/platform/platform.h")
 foreach(dir ${core_dirs})
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${dir}/*.h" "${SOURCE_DIR}/${dir}/*.cpp")
+  list(APPEND core_sources ${sources})
+endforeach()
+foreach(source ${core_sources})
+  is_test("${source}" test)
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${includes})
+    if(NOT test AND line MATCHES "${toolkit}")
+      list(APPEND found "${source}: ${line}")
+    endif()
+    # Nothing of the game reaches into a layer; only platform.h is the way down.
+    if(line MATCHES "[\"<]platform/(${layers_re})/" AND NOT source MATCHES "_test\\.cpp$|test_support\\.h$")
+      list(APPEND found "${source}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(layer ${layers})
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/platform/${layer}/*.h" "${SOURCE_DIR}/platform/${layer}/*.cpp")
+  set(others ${layers})
+  list(REMOVE_ITEM others ${layer})
+  # The Linux layers share the POSIX pieces; the fake may use them too.
+  list(REMOVE_ITEM others posix)
+  list(JOIN others "|" others_re)
   foreach(source ${sources})
-    # The platform layers are the one place where toolkit headers belong.
-    if(source MATCHES "/shell/platform/(qt|win32|posix)/")
-      continue()
-    endif()
-    # Tests and fuzz targets are not part of the core library and may use POSIX helpers.
-    if(source MATCHES "(_test|_fuzz)\\.cpp$|test_support\\.h$")
-      continue()
-    endif()
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
     foreach(line ${includes})
-      if(line MATCHES "<Q[A-Za-z]*>|<Qt[A-Za-z]*/|[<\"](windows|winuser|wingdi|commctrl|shellapi)\\.h[>\"]|<(unistd|fcntl|pthread)\\.h>|<sys/")
+      if(line MATCHES "[\"<]platform/(${others_re})/")
         list(APPEND found "${source}: ${line}")
       endif()
     endforeach()
   endforeach()
 endforeach()
+
 if(found)
   list(JOIN found "\n" text)
-  message(FATAL_ERROR "Core sources include platform headers:\n${text}")
+  message(FATAL_ERROR "Includes that point the wrong way:\n${text}")
 endif()
-message(STATUS "The core includes only the standard library and its own headers.")
+message(STATUS "Every include points from the game down to the platform interface.")

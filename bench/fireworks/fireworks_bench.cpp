@@ -10,8 +10,8 @@
 
 #include "about/fireworks.h"
 #include "bench/in_turn.h"
+#include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bench/in_turn.h"
+#include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/platform/fake/fake_platform.h"
 #include "shell/skin_buttons.h"
 #include "skin/painter.h"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "shell/platform/fake/fake_platform.h"
+#include "platform/fake/fake_platform.h"
 #include "skin/window_shape.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/platform/platform.h"
-#include "shell/platform/qt/qt_layer.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
 
 namespace {
 

@@ -1,0 +1,492 @@
+// The recording fake: every platform call is recorded in Fake and answered from its queues.
+#include "platform/fake/fake_platform.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/posix/posix_heap.h"
+
+FakePlatform Fake;
+
+struct PlatformRegion {
+    std::vector<Rect> Rects;
+};
+
+void ResetFake() {
+    for (auto* region : {Fake.WindowShape}) {
+        delete region;
+    }
+    Fake = FakePlatform{};
+}
+
+// Memory -------------------------------------------------------------------------------
+
+namespace {
+bool AllocationAllowed() {
+    if (Fake.AllocationsLeft < 0) {
+        return true;
+    }
+    if (Fake.AllocationsLeft == 0) {
+        return false;
+    }
+    --Fake.AllocationsLeft;
+    return true;
+}
+} // namespace
+
+void* MemAlloc(size_t size) {
+    if (!AllocationAllowed()) {
+        return nullptr;
+    }
+    void* block = HeapAllocZeroed(size);
+    if (block != nullptr) {
+        ++Fake.LiveBlocks;
+    }
+    return block;
+}
+
+void* MemRealloc(void* block, size_t size) {
+    if (block == nullptr) {
+        return MemAlloc(size);
+    }
+    if (!AllocationAllowed()) {
+        return nullptr;
+    }
+    return HeapReallocZeroed(block, size);
+}
+
+void MemFree(void* block) {
+    if (block != nullptr) {
+        --Fake.LiveBlocks;
+        HeapFreeBlock(block);
+    }
+}
+
+// Time, repaints, timer ----------------------------------------------------------------
+
+uint32_t TickCount() {
+    return Fake.Now;
+}
+
+void RequestRepaint(const Rect* area, bool erase) {
+    Fake.Repaints.push_back(
+        RepaintRequest{area == nullptr, area != nullptr ? *area : Rect{0, 0, 0, 0}, erase});
+}
+
+void UpdateNow() {
+    ++Fake.UpdateNowCalls;
+}
+
+bool SetCellTimer() {
+    if (Fake.TimerFails) {
+        return false;
+    }
+    ++Fake.TimersSet;
+    Fake.TimerRunning = true;
+    return true;
+}
+
+void KillCellTimer() {
+    ++Fake.TimersKilled;
+    Fake.TimerRunning = false;
+}
+
+// Paths and start-up -------------------------------------------------------------------
+
+std::string ExecutableFolder() {
+    return Fake.Folder;
+}
+
+bool AcquireInstanceLock(const char* name) {
+    Fake.InstanceLockName = name;
+    return !Fake.InstanceLockHeld;
+}
+void ReleaseInstanceLock() {
+    ++Fake.InstanceLocksReleased;
+}
+void InitPlatform() {
+    Fake.PlatformInitialised = true;
+}
+void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {
+    Fake.MainClassName = mainClassName;
+    Fake.AboutClassName = aboutClassName;
+}
+
+bool LoadBitmapResource(int32_t id, CoreImage* image) {
+    *image = CoreImage{0, 0, nullptr};
+    if (id < SkinBitmapId || id > DigitSheetId) {
+        return false;
+    }
+    const CoreImage& source = Fake.Bitmaps[id - SkinBitmapId];
+    if (source.Pixels == nullptr || !CreateCoreImage(image, source.Width, source.Height)) {
+        return false;
+    }
+    std::memcpy(image->Pixels, source.Pixels,
+                static_cast<size_t>(source.Width) * static_cast<size_t>(source.Height) * 4);
+    return true;
+}
+
+void LoadFonts(const std::string& fontPath) {
+    Fake.FontsLoaded.push_back(fontPath);
+}
+void ReleaseFonts(const std::string& fontPath) {
+    Fake.FontsReleased.push_back(fontPath);
+}
+
+int32_t RunMessageLoop() {
+    if (Fake.MessageLoop != nullptr) {
+        return Fake.MessageLoop();
+    }
+    return Fake.QuitCode < 0 ? 0 : Fake.QuitCode;
+}
+void PostQuit(int32_t code) {
+    Fake.QuitCode = code;
+}
+
+// The main window ----------------------------------------------------------------------
+
+void CreatePlatformWindow(const char* className, const char* title) {
+    Fake.WindowCreated = true;
+    Fake.WindowClassName = className;
+    Fake.WindowTitle = title;
+}
+Size PrimaryScreenSize() {
+    return Fake.Screen;
+}
+
+void PlaceMainWindow(Point position, Size size) {
+    Fake.PlacedAt = position;
+    Fake.PlacedSize = size;
+}
+
+Rect MainWindowScreenRect() {
+    return Rect{Fake.PlacedAt.X, Fake.PlacedAt.Y, Fake.PlacedAt.X + Fake.PlacedSize.Width,
+                Fake.PlacedAt.Y + Fake.PlacedSize.Height};
+}
+
+void ShowMainWindow() {
+    Fake.WindowShown = true;
+}
+
+PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
+    if (Fake.RegionFails || blockSize < 32) {
+        return result;
+    }
+    const auto* header = static_cast<const int32_t*>(block);
+    RecordedBatch batch;
+    batch.Count = static_cast<uint32_t>(header[2]);
+    batch.Bound = Rect{header[4], header[5], header[6], header[7]};
+    size_t capacity = (blockSize - 32) / 16;
+    for (uint32_t i = 0; i < batch.Count && i < capacity; ++i) {
+        const int32_t* r = header + 8 + 4 * i;
+        batch.Rects.push_back(Rect{r[0], r[1], r[2], r[3]});
+    }
+    if (result == nullptr) {
+        result = new PlatformRegion;
+    }
+    result->Rects.insert(result->Rects.end(), batch.Rects.begin(), batch.Rects.end());
+    Fake.Batches.push_back(std::move(batch));
+    return result;
+}
+
+void DeleteRegion(PlatformRegion* region) {
+    delete region;
+}
+
+void SetMainWindowShape(PlatformRegion* region) {
+    delete Fake.WindowShape;
+    Fake.WindowShape = region;
+}
+
+Point PointerPosition() {
+    return Fake.Pointer;
+}
+void CapturePointer() {
+    Fake.Captured = true;
+}
+void ReleasePointer() {
+    Fake.Captured = false;
+}
+void PostMinimize() {
+    ++Fake.Minimized;
+    Fake.WindowCalls.push_back("PostMinimize");
+}
+void SendMinimize() {
+    ++Fake.Minimized;
+    Fake.WindowCalls.push_back("SendMinimize");
+}
+void PostClose() {
+    ++Fake.Closed;
+    Fake.WindowCalls.push_back("PostClose");
+}
+void SendClose() {
+    ++Fake.Closed;
+    Fake.WindowCalls.push_back("SendClose");
+}
+void OpenWithShell(const std::string& target) {
+    Fake.ShellOpened.push_back(target);
+    Fake.WindowCalls.push_back("Open " + target);
+}
+
+// Painting -----------------------------------------------------------------------------
+
+void PresentImage(PaintSurface*, const CoreImage& image) {
+    ++Fake.Presents;
+    Fake.LastPresented = image;
+}
+
+void PresentIndexed8(PaintSurface*, const void* header, const uint8_t* pixels) {
+    ++Fake.Indexed8Presents;
+    Fake.LastIndexed8Header = header;
+    Fake.LastIndexed8Pixels = pixels;
+}
+
+void DrawTextIn(PaintSurface*, const Rect& box, const char* text, const TextStyle& style) {
+    Fake.Texts.push_back(TextDraw{box, text != nullptr ? text : "", style});
+}
+
+void DrawRaisedInnerEdge(PaintSurface*, const Rect& box) {
+    Fake.Edges.push_back(box);
+}
+
+// Menus and dialogs --------------------------------------------------------------------
+
+namespace {
+template <typename T> bool TakeFront(std::deque<T>& queue, T* value) {
+    if (queue.empty()) {
+        return false;
+    }
+    *value = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void NoteModalOpen() {
+    if (Fake.OnModalOpen != nullptr) {
+        Fake.OnModalOpen();
+    }
+}
+} // namespace
+
+void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
+    Fake.Menus.push_back(RecordedMenu{std::vector<MenuItem>(items, items + count), screenPoint});
+    uint32_t choice = 0;
+    if (TakeFront(Fake.MenuChoices, &choice) && choice != 0 && Fake.CommandSink != nullptr) {
+        Fake.CommandSink(choice);
+    }
+}
+
+int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+    NoteModalOpen();
+    Fake.MessageBoxes.push_back(RecordedMessageBox{text, caption, kind});
+    int32_t answer = kind == MessageQuestionYesNo ? AnswerNo : AnswerOk;
+    TakeFront(Fake.MessageBoxAnswers, &answer);
+    return answer;
+}
+
+int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+    NoteModalOpen();
+    ++Fake.OptionsDialogs;
+    Fake.OptionsLow = low;
+    Fake.OptionsHigh = high;
+    Fake.OptionsLevel = level;
+    int32_t result = 2;
+    TakeFront(Fake.OptionsResults, &result);
+    *chosen = level;
+    TakeFront(Fake.OptionsChosen, chosen);
+    return result;
+}
+
+void RunNameDialog(char* name, size_t capacity) {
+    NoteModalOpen();
+    ++Fake.NameDialogs;
+    std::string answer;
+    if (capacity == 0 || !TakeFront(Fake.NameAnswers, &answer)) {
+        return;
+    }
+    size_t n = answer.size() < capacity - 1 ? answer.size() : capacity - 1;
+    std::memcpy(name, answer.data(), n);
+    name[n] = '\0';
+}
+
+void RunTop10Dialog() {
+    NoteModalOpen();
+    ++Fake.Top10Dialogs;
+}
+
+// The About text: a known pattern, the top-left quarter of the buffer lit.
+void RasteriseAboutText(uint8_t* buffer, int32_t width, int32_t height, const char*) {
+    for (int32_t y = 0; y < height / 2; ++y) {
+        for (int32_t x = 0; x < width / 2; ++x) {
+            buffer[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                1;
+        }
+    }
+}
+
+// The About box and its ticker thread ---------------------------------------------------
+
+FakeAboutBox FakeAbout;
+
+void ResetFakeAbout() {
+    FakeAbout.DialogFails = false;
+    FakeAbout.ThreadFails = false;
+    FakeAbout.ClientSize = Size{294, 306};
+    FakeAbout.WhileOpen = nullptr;
+    FakeAbout.Showings.clear();
+    FakeAbout.Ends = 0;
+    FakeAbout.Repaints = 0;
+    FakeAbout.Focuses = 0;
+    FakeAbout.Delivered = 0;
+    FakeAbout.ThreadsMade = 0;
+    FakeAbout.ThreadsResumed = 0;
+    FakeAbout.ThreadsJoined = 0;
+    FakeAbout.Init = nullptr;
+    FakeAbout.Tick = nullptr;
+    FakeAbout.OnResume = nullptr;
+    std::lock_guard<std::mutex> hold(FakeAbout.Lock);
+    FakeAbout.LiveShowing = 0;
+    FakeAbout.Queue.clear();
+    FakeAbout.Accepted = 0;
+    FakeAbout.Refused = 0;
+    FakeAbout.PostedFor.clear();
+    FakeAbout.Sleeps = 0;
+}
+
+namespace {
+void SetLiveShowing(uint32_t showing) {
+    std::lock_guard<std::mutex> hold(FakeAbout.Lock);
+    FakeAbout.LiveShowing = showing;
+    FakeAbout.Queue.clear(); // a closed dialog's queued ticks go with it
+}
+} // namespace
+
+void RunAboutDialog(uint32_t showing) {
+    FakeAbout.Showings.push_back(showing);
+    if (FakeAbout.DialogFails) {
+        return;
+    }
+    SetLiveShowing(showing);
+    if (FakeAbout.Init != nullptr) {
+        FakeAbout.Init(FakeAbout.ClientSize.Width, FakeAbout.ClientSize.Height);
+    }
+    if (FakeAbout.WhileOpen != nullptr) {
+        FakeAbout.WhileOpen();
+    }
+    SetLiveShowing(0);
+}
+
+void EndAboutDialog() {
+    ++FakeAbout.Ends;
+}
+void RequestAboutRepaint() {
+    ++FakeAbout.Repaints;
+}
+void FocusAboutControl() {
+    ++FakeAbout.Focuses;
+}
+
+bool PostAboutTick(uint32_t showing) {
+    std::lock_guard<std::mutex> hold(FakeAbout.Lock);
+    FakeAbout.PostedFor.push_back(showing);
+    if (showing == 0 || showing != FakeAbout.LiveShowing) {
+        ++FakeAbout.Refused;
+        return false;
+    }
+    ++FakeAbout.Accepted;
+    FakeAbout.Queue.push_back(showing);
+    FakeAbout.Posted.notify_all();
+    return true;
+}
+
+bool WaitForFakeAboutTicks(int32_t count) {
+    std::unique_lock<std::mutex> hold(FakeAbout.Lock);
+    return FakeAbout.Posted.wait_for(hold, std::chrono::seconds(10), [count] {
+        return static_cast<int32_t>(FakeAbout.Queue.size()) >= count;
+    });
+}
+
+int32_t DeliverFakeAboutTicks() {
+    int32_t delivered = 0;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(FakeAbout.Lock);
+            if (FakeAbout.Queue.empty()) {
+                break;
+            }
+            FakeAbout.Queue.pop_front();
+        }
+        ++delivered;
+        ++FakeAbout.Delivered;
+        if (FakeAbout.Tick != nullptr) {
+            FakeAbout.Tick(); // outside the lock, as a real event loop runs its handlers
+        }
+    }
+    return delivered;
+}
+
+struct PlatformThread {
+    std::thread Thread;
+    std::mutex Lock;
+    std::condition_variable Gate;
+    bool Resumed = false;
+};
+
+namespace {
+void ResumeUnderLock(PlatformThread* thread) {
+    std::lock_guard<std::mutex> hold(thread->Lock);
+    thread->Resumed = true;
+    thread->Gate.notify_all();
+}
+} // namespace
+
+PlatformThread* CreateSuspendedThread(void (*proc)(void*), void* argument) {
+    if (FakeAbout.ThreadFails) {
+        return nullptr;
+    }
+    auto* thread = new PlatformThread;
+    ++FakeAbout.ThreadsMade;
+    ++FakeAbout.LiveThreads;
+    thread->Thread = std::thread([thread, proc, argument] {
+        {
+            std::unique_lock<std::mutex> hold(thread->Lock);
+            thread->Gate.wait(hold, [thread] { return thread->Resumed; });
+        }
+        proc(argument);
+        --FakeAbout.LiveThreads;
+    });
+    return thread;
+}
+
+void ResumePlatformThread(PlatformThread* thread) {
+    if (thread == nullptr) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> hold(thread->Lock);
+        if (thread->Resumed) {
+            return;
+        }
+    }
+    ++FakeAbout.ThreadsResumed;
+    if (FakeAbout.OnResume != nullptr) {
+        FakeAbout.OnResume();
+    }
+    ResumeUnderLock(thread);
+}
+
+void JoinPlatformThread(PlatformThread* thread) {
+    if (thread == nullptr) {
+        return;
+    }
+    ResumeUnderLock(thread);
+    thread->Thread.join();
+    ++FakeAbout.ThreadsJoined;
+    delete thread;
+}
+
+void SleepMilliseconds(uint32_t milliseconds) {
+    ++FakeAbout.Sleeps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

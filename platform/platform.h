@@ -1,0 +1,256 @@
+// The platform services the game calls: windows, input, timers, text, pictures, files.
+//
+// Exactly one implementation is linked into each program: platform/qt (Linux),
+// platform/win32 (Windows), or platform/fake (the recording fake of the unit
+// tests). The core never includes a toolkit header; everything it needs is declared here.
+// Every function is called on the main thread unless its comment says otherwise.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "skin/core_image.h"
+#include "skin/layout.h"
+
+// ---------------------------------------------------------------------------------------
+// Memory service: zero-filled blocks. Called by the window shape and the fireworks.
+// ---------------------------------------------------------------------------------------
+
+// A zero-filled block of size bytes, or null if the heap refuses.
+void* MemAlloc(size_t size);
+// Resizes block (null: the same as MemAlloc), keeping its contents and zero-filling any
+// growth. Null if the heap refuses, and the old block stays valid.
+void* MemRealloc(void* block, size_t size);
+// Gives a block back; null is ignored.
+void MemFree(void* block);
+
+// ---------------------------------------------------------------------------------------
+// Time. Called by the rules (SeedGameRandom) and the About box.
+// ---------------------------------------------------------------------------------------
+
+// A 32-bit millisecond count that wraps around.
+uint32_t TickCount();
+
+// ---------------------------------------------------------------------------------------
+// Repaints and the cell timer of the main window. Called by the rules and the shell.
+// ---------------------------------------------------------------------------------------
+
+// Marks area (null: the whole window) of the main window for painting. The window never
+// erases its background, so erase changes nothing visible; it is recorded for the tests.
+void RequestRepaint(const Rect* area, bool erase);
+// Paints whatever is marked at once, before returning.
+void UpdateNow();
+// Starts the main window's 50 ms timer with id 769; false when it could not be made.
+bool SetCellTimer();
+void KillCellTimer();
+
+// ---------------------------------------------------------------------------------------
+// Files, for the results file. Real files in every implementation, the fake included.
+// ---------------------------------------------------------------------------------------
+
+using FileHandle = intptr_t;
+constexpr FileHandle NoFile = -1;
+
+// Opens an existing file for reading.
+FileHandle OpenFileForReading(const std::string& path);
+// Creates an empty file (an existing one is not truncated) and opens it for reading and
+// writing; NoFile when that is impossible.
+FileHandle CreateEmptyFile(const std::string& path);
+// Opens an existing file for writing without truncating or creating it.
+FileHandle OpenFileForWriting(const std::string& path);
+bool FileExists(const std::string& path);
+bool SeekFileStart(FileHandle file);
+// The number of bytes read or written, or -1.
+int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count);
+int32_t WriteFileBytes(FileHandle file, const void* buffer, int32_t count);
+void CloseFile(FileHandle file);
+
+// The executable's folder with its closing separator, or "" when it cannot be told (the
+// bare names then go relative to the current folder). Built without a length limit.
+std::string ExecutableFolder();
+// True when folder + name can be used as a path on this platform (a Windows path that
+// would not fit its 260 characters is refused instead of being cut into another name).
+bool PathFits(const std::string& path);
+
+// ---------------------------------------------------------------------------------------
+// Start-up and shutdown. Called by RunApplication.
+// ---------------------------------------------------------------------------------------
+
+// The single-instance lock named after InstanceName; false when another copy holds it.
+bool AcquireInstanceLock(const char* name);
+void ReleaseInstanceLock();
+// Common controls and window classes, as far as the platform has them.
+void InitPlatform();
+void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName);
+
+// Bitmap resources 100..103 decoded into a picture made with CreateCoreImage; false (the
+// image left empty) when the resource is missing or does not decode.
+constexpr int32_t SkinBitmapId = 100;
+constexpr int32_t CellSheetId = 101;
+constexpr int32_t ButtonSheetId = 102;
+constexpr int32_t DigitSheetId = 103;
+bool LoadBitmapResource(int32_t id, CoreImage* image);
+
+enum FontId : int32_t { GameFont = 0, AboutFont = 1 };
+// Adds the font file for the program's own use and creates GameFont (face "WILLROGE",
+// 18 px) and AboutFont (bold, 18 px, default face). A missing file falls back quietly.
+void LoadFonts(const std::string& fontPath);
+void ReleaseFonts(const std::string& fontPath);
+
+// Runs the message loop until PostQuit; returns the quit code.
+int32_t RunMessageLoop();
+void PostQuit(int32_t code);
+
+// ---------------------------------------------------------------------------------------
+// The main window. Called by CreateMainWindow and the commands.
+// ---------------------------------------------------------------------------------------
+
+// Creates the frameless, topmost main window with a taskbar entry, not yet visible.
+void CreatePlatformWindow(const char* className, const char* title);
+Size PrimaryScreenSize();
+// Moves and sizes the window, on top, without activating it.
+void PlaceMainWindow(Point position, Size size);
+// The window's rectangle in screen coordinates.
+Rect MainWindowScreenRect();
+void ShowMainWindow();
+
+// A window shape, built from batches of rectangles (see skin/window_shape.h).
+struct PlatformRegion;
+// Makes a region of the nCount rectangles of block (an RGNDATA-shaped RectBatch of
+// blockSize bytes) and ORs it into result; a null result takes the new region as it is.
+// Returns the result; when no region could be made the old result is returned unchanged.
+PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize);
+void DeleteRegion(PlatformRegion* region);
+// Gives the region to the main window as its shape; the window owns it from then on.
+void SetMainWindowShape(PlatformRegion* region);
+
+// The pointer's current position in main-window coordinates.
+Point PointerPosition();
+void CapturePointer();
+void ReleasePointer();
+
+void PostMinimize(); // minimize once the current message has been handled
+void SendMinimize(); // minimize before returning
+void PostClose();    // close once the current message has been handled
+void SendClose();    // close, destroying the window, before returning
+
+// Hands a file or an address to the desktop's default handler; failures are silent.
+void OpenWithShell(const std::string& target);
+
+// ---------------------------------------------------------------------------------------
+// Painting. A PaintSurface is the platform's paint context of one window, valid during
+// one paint callback (OnPaint, PaintTop10, the About control's paint).
+// ---------------------------------------------------------------------------------------
+
+struct PaintSurface;
+
+// Copies the whole image to the surface at (0, 0), without smoothing.
+void PresentImage(PaintSurface* surface, const CoreImage& image);
+// Shows an 8-bit picture through a palette at (0, 0): header is a BITMAPINFOHEADER with
+// 256 RGBQUAD entries after it, pixels are width x height bytes with row 0 at the bottom.
+void PresentIndexed8(PaintSurface* surface, const void* header, const uint8_t* pixels);
+
+// Text flags, with the meanings of the Windows DrawText flags of the same names.
+constexpr uint32_t TextLeft = 0x0000;
+constexpr uint32_t TextCenter = 0x0001;
+constexpr uint32_t TextRight = 0x0002;
+constexpr uint32_t TextVCenter = 0x0004;
+constexpr uint32_t TextWordBreak = 0x0010;
+constexpr uint32_t TextSingleLine = 0x0020;
+constexpr uint32_t TextExternalLeading = 0x0200;
+constexpr uint32_t TextNoPrefix = 0x0800;
+constexpr uint32_t TextNoClip = 0x0100;
+constexpr uint32_t TextEndEllipsis = 0x8000;
+
+struct TextStyle {
+    FontId Font;
+    uint32_t Flags;
+    bool Opaque;         // fill the text's background with BackColour
+    bool DefaultColours; // the surface's default text colour; TextColour is then unused
+    uint32_t TextColour; // 0x00RRGGBB
+    uint32_t BackColour; // 0x00RRGGBB
+};
+// Draws text (single-byte, zero-terminated, drawn literally) in box, clipped to the box
+// unless TextNoClip is given.
+void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const TextStyle& style);
+// A raised inner edge on all four sides of box.
+void DrawRaisedInnerEdge(PaintSurface* surface, const Rect& box);
+
+// ---------------------------------------------------------------------------------------
+// Menus, message boxes and the dialogs. Each runs a modal loop on the main thread in
+// which the cell timer keeps ticking.
+// ---------------------------------------------------------------------------------------
+
+struct MenuItem {
+    uint32_t Id;      // 0 for a separator
+    const char* Text; // "&" marks the mnemonic
+};
+// Opens a popup menu with its top-left corner at screenPoint. Once it has closed, the
+// chosen item's id reaches OnCommand (the platform may post it); nothing for no choice.
+void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint);
+
+enum MessageBoxKind : int32_t { MessageInformationOk = 0, MessageQuestionYesNo = 1 };
+constexpr int32_t AnswerOk = 1;
+constexpr int32_t AnswerYes = 6;
+constexpr int32_t AnswerNo = 7;
+int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind);
+
+// The Options dialog; position starts at level and the up-down's range is low..high.
+// Returns 1 for OK and 2 for Cancel, Escape or the close box. *chosen receives what the
+// up-down reports on OK: the position in the low 16 bits, nonzero high 16 bits when the
+// field does not hold a whole number within the range.
+int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen);
+
+// The name dialog "Enter your name": the field starts with name; on any way out the
+// field's text, at most capacity - 1 bytes cut between characters, is written into name.
+void RunNameDialog(char* name, size_t capacity);
+
+// The Top 10 dialog; its paint calls PaintTop10.
+void RunTop10Dialog();
+
+// ---------------------------------------------------------------------------------------
+// The About box's credits text: rasterised once per showing into the text mask.
+// ---------------------------------------------------------------------------------------
+
+// Draws text in AboutFont without smoothing into a width x height byte buffer (row 0 at
+// the top, nonzero where a pixel is lit): measured with word breaks at width, the block
+// centred on the buffer ((width - w) / 2, (height - h) / 2), every line centred in the
+// block, "&" an ordinary character. The buffer arrives zero-filled.
+void RasteriseAboutText(uint8_t* buffer, int32_t width, int32_t height, const char* text);
+
+// ---------------------------------------------------------------------------------------
+// The About box: dialog 101 and its ticker thread. Called by about/about_dialog.cpp.
+//
+// RunAboutDialog runs the dialog and calls back into the core on the main thread:
+// OnAboutInit once the dialog and its control exist, OnAboutTick for every delivered tick,
+// OnAboutPaint for every paint of the control, OnAboutCommand for the dialog's commands
+// and OnAboutControlPress when the control is clicked (all in about/about_dialog.h).
+// ---------------------------------------------------------------------------------------
+
+// Runs dialog 101 "About" modally, owned by the main window. showing names this showing:
+// PostAboutTick(showing) reaches this dialog and no other. Returns once it has closed.
+void RunAboutDialog(uint32_t showing);
+// Ends the About dialog that is running.
+void EndAboutDialog();
+// Marks the whole About control for painting, without erasing its background.
+void RequestAboutRepaint();
+// Gives the keyboard focus to the About control.
+void FocusAboutControl();
+// Any thread: queues one tick for the About dialog of showing, without waiting for it to
+// be handled. False, and nothing queued, when that dialog does not exist (not yet, or no
+// longer); true otherwise, even if the window system dropped the tick. Every queued tick
+// reaches OnAboutTick once, in order, none merged or dropped, as long as its dialog exists.
+bool PostAboutTick(uint32_t showing);
+
+// A thread of the platform, made suspended: it runs proc(argument) once resumed.
+struct PlatformThread;
+// Null when no thread can be made.
+PlatformThread* CreateSuspendedThread(void (*proc)(void*), void* argument);
+// Lets a suspended thread run; nothing for null or a thread already resumed.
+void ResumePlatformThread(PlatformThread* thread);
+// Resumes the thread if it is still suspended, waits until proc has returned and frees
+// the thread; nothing for null.
+void JoinPlatformThread(PlatformThread* thread);
+// Any thread: puts the calling thread to sleep for at least milliseconds.
+void SleepMilliseconds(uint32_t milliseconds);

@@ -1,0 +1,252 @@
+// The About box on Qt: dialog 101, its fireworks control, the posted ticks and the threads.
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+#include <condition_variable>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+#include "about/about_dialog.h"
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+
+namespace {
+
+constexpr int CommandOk = 1;
+constexpr int CommandCancel = 2;
+
+// The layer's own event type, in the part of the range Qt leaves to applications; it plays
+// the part of the private tick message.
+const QEvent::Type AboutTickType = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// One tick for the dialog of one showing. Posted events of this type are neither merged
+// nor dropped by Qt: each one that is delivered is one step.
+class AboutTickEvent : public QEvent {
+  public:
+    explicit AboutTickEvent(uint32_t showing) : QEvent(AboutTickType), Showing(showing) {}
+    const uint32_t Showing;
+};
+
+// The fireworks control: no background of its own, every pixel painted by the core.
+class AboutControl : public QWidget {
+  public:
+    explicit AboutControl(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("coolabout"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        // Neither a tab stop nor focused by Qt itself: a press gives the focus through
+        // the core, as the control's window procedure does.
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        PaintSurface surface{&painter};
+        OnAboutPaint(&surface);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            OnAboutControlPress();
+        }
+        QWidget::mousePressEvent(event);
+    }
+};
+
+class AboutDialog;
+
+// The open dialog and its showing, read by the ticker thread under TickLock. The dialog
+// is entered here before its first tick can be posted and leaves before it is destroyed,
+// so a post never reaches a dialog that is gone or one of another showing.
+std::mutex TickLock;
+AboutDialog* LiveDialog = nullptr;
+uint32_t LiveShowing = 0;
+
+// A tick event is made on the ticker thread and read on the main thread. Qt's own queue
+// orders the two, but inside a library that thread checkers cannot see into; taking
+// TickLock, under which every tick is made and posted, before anyone on the main thread
+// looks at an event makes the order plain to them too. Installed on the application while
+// a box is open, it runs ahead of every other filter and handler.
+class TickHandOff : public QObject {
+  protected:
+    bool eventFilter(QObject*, QEvent*) override {
+        std::lock_guard<std::mutex> hold(TickLock);
+        return false;
+    }
+};
+
+class AboutDialog : public QDialog {
+  public:
+    AboutDialog(QWidget* owner, uint32_t showing)
+        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint),
+          Showing(showing) {
+        setWindowTitle(QStringLiteral("About"));
+        setFixedSize(DialogUnitsToPixelsX(206), DialogUnitsToPixelsY(221));
+        // In the template's order: the OK button, then the control.
+        Ok = new QPushButton(QStringLiteral("OK"), this);
+        Ok->setObjectName(QStringLiteral("ok"));
+        Ok->setGeometry(DialogUnitRect(78, 199, 50, 14));
+        Ok->setDefault(true);
+        connect(Ok, &QPushButton::clicked, this, [] { OnAboutCommand(CommandOk); });
+        Control = new AboutControl(this);
+        Control->setGeometry(DialogUnitRect(5, 5, 196, 188));
+    }
+
+    // Escape and the close box come here.
+    void reject() override { OnAboutCommand(CommandCancel); }
+    void accept() override { OnAboutCommand(CommandOk); }
+
+    AboutControl* Control = nullptr;
+    QPushButton* Ok = nullptr;
+    const uint32_t Showing;
+
+  protected:
+    bool event(QEvent* event) override {
+        if (event->type() != AboutTickType) {
+            return QDialog::event(event);
+        }
+        if (static_cast<AboutTickEvent*>(event)->Showing == Showing) {
+            OnAboutTick();
+        }
+        return true;
+    }
+};
+
+QPointer<AboutDialog> OpenDialog; // the dialog RunAboutDialog runs, main thread only
+
+void SetLive(AboutDialog* dialog) {
+    std::lock_guard<std::mutex> hold(TickLock);
+    LiveDialog = dialog;
+    LiveShowing = dialog != nullptr ? dialog->Showing : 0;
+}
+
+void CentreOnScreen(QWidget* widget) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        widget->move(screen->availableGeometry().center() -
+                     QPoint(widget->width() / 2, widget->height() / 2));
+    }
+}
+
+} // namespace
+
+void RunAboutDialog(uint32_t showing) {
+    if (showing == 0 || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    TickHandOff handOff;
+    QCoreApplication::instance()->installEventFilter(&handOff);
+    AboutDialog dialog(MainWindowWidget(), showing);
+    CentreOnScreen(&dialog);
+    OpenDialog = &dialog;
+    SetLive(&dialog);
+    // The control's client size, as the dialog is about to appear.
+    OnAboutInit(dialog.Control->width(), dialog.Control->height());
+    dialog.Ok->setFocus();
+    dialog.exec();
+    SetLive(nullptr);
+    OpenDialog = nullptr;
+    QCoreApplication::instance()->removeEventFilter(&handOff);
+}
+
+void EndAboutDialog() {
+    if (OpenDialog != nullptr) {
+        OpenDialog->done(QDialog::Accepted);
+    }
+}
+
+void RequestAboutRepaint() {
+    // update() marks the control; WA_OpaquePaintEvent keeps Qt from erasing it first.
+    if (OpenDialog != nullptr) {
+        OpenDialog->Control->update();
+    }
+}
+
+void FocusAboutControl() {
+    if (OpenDialog != nullptr) {
+        OpenDialog->Control->setFocus(Qt::MouseFocusReason);
+    }
+}
+
+bool PostAboutTick(uint32_t showing) {
+    std::lock_guard<std::mutex> hold(TickLock);
+    if (LiveDialog == nullptr || showing == 0 || showing != LiveShowing) {
+        return false;
+    }
+    // postEvent is safe from any thread; the dialog cannot go while the lock is held.
+    QCoreApplication::postEvent(LiveDialog, new AboutTickEvent(showing));
+    return true;
+}
+
+// Threads ---------------------------------------------------------------------------------
+
+// A std::thread that waits at a gate until it is resumed, which gives the suspended start
+// the About box needs.
+struct PlatformThread {
+    std::thread Thread;
+    std::mutex Lock;
+    std::condition_variable Gate;
+    bool Resumed = false;
+};
+
+namespace {
+constexpr char PlatformThreadName[] = "quenmire-thread"; // at most 15 characters
+
+void OpenGate(PlatformThread* thread) {
+    std::lock_guard<std::mutex> hold(thread->Lock);
+    thread->Resumed = true;
+    thread->Gate.notify_all();
+}
+} // namespace
+
+PlatformThread* CreateSuspendedThread(void (*proc)(void*), void* argument) {
+    if (proc == nullptr) {
+        return nullptr;
+    }
+    auto* thread = new PlatformThread;
+    try {
+        thread->Thread = std::thread([thread, proc, argument] {
+            // A name of its own, so the thread can be told apart in a debugger or /proc.
+            pthread_setname_np(pthread_self(), PlatformThreadName);
+            {
+                std::unique_lock<std::mutex> hold(thread->Lock);
+                thread->Gate.wait(hold, [thread] { return thread->Resumed; });
+            }
+            proc(argument);
+        });
+    } catch (const std::system_error&) {
+        // No thread could be made: the caller goes on without one.
+        delete thread;
+        return nullptr;
+    }
+    return thread;
+}
+
+void ResumePlatformThread(PlatformThread* thread) {
+    if (thread != nullptr) {
+        OpenGate(thread);
+    }
+}
+
+void JoinPlatformThread(PlatformThread* thread) {
+    if (thread == nullptr) {
+        return;
+    }
+    OpenGate(thread);
+    thread->Thread.join();
+    delete thread;
+}
+
+void SleepMilliseconds(uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}

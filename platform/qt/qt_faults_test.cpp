@@ -1,0 +1,622 @@
+// Faults on the real Qt layer: files handed to the desktop byte for byte, the lock's folder,
+// a program in a folder too deep for the kernel to name, and pictures that do not decode.
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QImage>
+#include <QResource>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+#include "platform/qt/qt_test_support.h"
+#include "results/results_file.h"
+#include "results/top10.h"
+#include "rules/cell_tick.h"
+#include "rules/game_state.h"
+#include "rules/probe.h"
+#include "shell/commands.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+#include "skin/painter.h"
+
+namespace fs = std::filesystem;
+
+// The built-in pictures go while a test runs the program over a bundle of its own.
+void DropBuiltInArt() {
+    Q_CLEANUP_RESOURCE(quenmire);
+}
+void RestoreBuiltInArt() {
+    Q_INIT_RESOURCE(quenmire);
+}
+
+namespace {
+
+constexpr char ReportVariable[] = "QUENMIRE_FOLDER_REPORT";
+constexpr char ProgramName[] = "qt_faults_test";
+
+// Started again by the deep-folder test below, this program only writes down the folder
+// it finds itself in, and whether that folder holds this very program, and ends.
+const bool ReportOnly = [] {
+    const char* out = std::getenv(ReportVariable);
+    if (out == nullptr) {
+        return false;
+    }
+    std::string folder = ExecutableFolder();
+    struct stat named {};
+    struct stat running {};
+    bool same = ::stat((folder + ProgramName).c_str(), &named) == 0 &&
+                ::stat("/proc/self/exe", &running) == 0 && named.st_ino == running.st_ino &&
+                named.st_dev == running.st_dev;
+    std::ofstream(out) << folder << '\n' << (same ? "same" : "other") << '\n';
+    std::_Exit(0);
+}();
+
+// A chain of folders of 200-character names below base, made one step at a time (no path
+// past PATH_MAX is ever handed to the kernel). Returns the relative path and leaves the
+// innermost folder open in *last.
+std::string MakeDeepFolders(int base, int steps, int* last) {
+    const std::string name(200, 'd');
+    std::string relative;
+    int at = ::dup(base);
+    for (int i = 0; i < steps; ++i) {
+        ::mkdirat(at, name.c_str(), 0755);
+        int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        at = next;
+        relative += name + "/";
+    }
+    *last = at;
+    return relative;
+}
+
+// Empties folder however deep it goes, one step at a time.
+void EmptyFolder(int folder) {
+    DIR* entries = ::fdopendir(::dup(folder));
+    if (entries == nullptr) {
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(entries)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.push_back(entry->d_name);
+        }
+    }
+    ::closedir(entries);
+    for (const std::string& name : names) {
+        int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+        if (inner >= 0) {
+            EmptyFolder(inner);
+            ::close(inner);
+            ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+    }
+}
+
+// The folder's own path without a length limit.
+std::string PathOf(int folder) {
+    int saved = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string path;
+    if (::fchdir(folder) == 0) {
+        char* here = ::getcwd(nullptr, 0);
+        path = here != nullptr ? here : "";
+        std::free(here);
+    }
+    if (saved >= 0) {
+        EXPECT_EQ(::fchdir(saved), 0);
+        ::close(saved);
+    }
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------
+// Files handed to the desktop.
+// ---------------------------------------------------------------------------------------
+
+} // namespace
+
+// Takes the desktop's place for the URL schemes it is registered for.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    std::vector<QUrl> Seen;
+  public slots:
+    void Open(const QUrl& url) { Seen.push_back(url); }
+};
+
+namespace {
+
+struct CaughtUrls {
+    UrlCatcher Catcher;
+    CaughtUrls() {
+        for (const char* scheme : {"file", "http", "https"}) {
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &Catcher, "Open");
+        }
+    }
+    ~CaughtUrls() {
+        for (const char* scheme : {"file", "http", "https"}) {
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        }
+    }
+};
+
+// The bytes of the file a file URL names.
+std::string FileOf(const QUrl& url) {
+    QByteArray encoded = url.toEncoded();
+    if (url.scheme() != QLatin1String("file") || !encoded.startsWith("file://")) {
+        return "(not a file URL: " + encoded.toStdString() + ")";
+    }
+    return QByteArray::fromPercentEncoding(encoded.mid(7)).toStdString();
+}
+
+TEST(OpenWithShell, AFileReachesTheDesktopByteForByte) {
+    const std::string deep = "/tmp/" + std::string(5000, 'x') + "/help.html";
+    const char* files[] = {"/games/quen mire/help.html",
+                           "/home/\xc3\x9cml\xc3\xa4ut \xe6\xb8\xb8\xe6\x88\x8f/help.html",
+                           "/home/q\"uo'te`s/help.html",
+                           "/home/$(touch pwned);rm -rf x&&|y>z/help.html",
+                           "/home/#hash%25per%cent?query=1/help.html",
+                           "/home/\xe9t\xe9 latin-1 \xff/help.html",
+                           "/home/tab\tnew\nline/help.html",
+                           deep.c_str()};
+    for (const char* file : files) {
+        SCOPED_TRACE(std::string(file).substr(0, 80));
+        CaughtUrls caught;
+        OpenWithShell(file);
+        ASSERT_EQ(caught.Catcher.Seen.size(), 1u);
+        EXPECT_EQ(FileOf(caught.Catcher.Seen[0]), file);
+    }
+}
+
+TEST(OpenWithShell, AnAddressGoesAsItStands) {
+    CaughtUrls caught;
+    OpenWithShell(WebAddress);
+    ASSERT_EQ(caught.Catcher.Seen.size(), 1u);
+    EXPECT_EQ(caught.Catcher.Seen[0].toString().toStdString(), WebAddress);
+}
+
+// A relative name is made absolute against the current folder, however long its path.
+TEST(OpenWithShell, ARelativeFileIsTheOneInTheCurrentFolder) {
+    QTemporaryDir base;
+    int baseFolder = ::open(base.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(baseFolder, 0);
+    int deepFolder = -1;
+    MakeDeepFolders(baseFolder, 26, &deepFolder);
+    ASSERT_GE(deepFolder, 0);
+    int saved = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int folder : {baseFolder, deepFolder}) {
+        std::string path = PathOf(folder);
+        SCOPED_TRACE(path.size());
+        ASSERT_EQ(::fchdir(folder), 0);
+        for (const char* name : {"help.html", "./help.html", "././help.html"}) {
+            CaughtUrls caught;
+            OpenWithShell(name);
+            ASSERT_EQ(caught.Catcher.Seen.size(), 1u) << name;
+            EXPECT_EQ(FileOf(caught.Catcher.Seen[0]), path + "/help.html") << name;
+        }
+    }
+    ASSERT_EQ(::fchdir(saved), 0);
+    ::close(saved);
+    ::close(deepFolder);
+    EmptyFolder(baseFolder);
+    ::close(baseFolder);
+}
+
+// ---------------------------------------------------------------------------------------
+// The instance lock's folder.
+// ---------------------------------------------------------------------------------------
+
+bool LockedByOther(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
+std::vector<fs::path> Entries(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        found.push_back(entry.path());
+    }
+    return found;
+}
+
+// A temporary folder that everyone can write into, like /tmp.
+struct SharedTemp {
+    QTemporaryDir Dir;
+    fs::path Path;
+    SharedTemp() : Path(Dir.path().toStdString()) { ::chmod(Path.c_str(), 01777); }
+};
+
+fs::path OwnFolderIn(const fs::path& shared) {
+    return shared / ("quenmire-" + std::to_string(::geteuid()));
+}
+
+TEST(InstanceLockFolder, InASharedTempFolderTheLockGoesIntoAFolderOfThisUserAlone) {
+    SharedTemp shared;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+    ScopedEnv temp("TMPDIR", shared.Path.c_str());
+    ASSERT_TRUE(AcquireInstanceLock(InstanceName));
+    fs::path own = OwnFolderIn(shared.Path);
+    EXPECT_EQ(Entries(shared.Path), std::vector<fs::path>{own});
+    struct stat info {};
+    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_uid, ::geteuid());
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    std::vector<fs::path> files = Entries(own);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(LockedByOther(files[0]));
+    ReleaseInstanceLock();
+    // Again, now that the folder exists: the same lock is taken.
+    ASSERT_TRUE(AcquireInstanceLock(InstanceName));
+    EXPECT_TRUE(LockedByOther(files[0]));
+    ReleaseInstanceLock();
+}
+
+// Something that is not a private folder of this user where the lock's folder goes: it is
+// neither followed nor written, and the program runs without the guard.
+struct ForeignFolder {
+    const char* Name;
+    void (*Make)(const fs::path& place, const fs::path& elsewhere);
+    bool NeedsRoot;
+};
+
+const ForeignFolder ForeignFolders[] = {
+    {"a link to a private folder",
+     [](const fs::path& place, const fs::path& elsewhere) {
+         ::chmod(elsewhere.c_str(), 0700);
+         fs::create_symlink(elsewhere, place);
+     },
+     false},
+    {"a folder others can write into",
+     [](const fs::path& place, const fs::path&) {
+         fs::create_directory(place);
+         ::chmod(place.c_str(), 0777);
+     },
+     false},
+    {"another user's folder",
+     [](const fs::path& place, const fs::path&) {
+         fs::create_directory(place);
+         ::chmod(place.c_str(), 0700);
+         EXPECT_EQ(::chown(place.c_str(), 65534, 65534), 0);
+     },
+     true},
+    {"a file", [](const fs::path& place, const fs::path&) { std::ofstream(place.string()) << "x"; },
+     false},
+};
+
+TEST(InstanceLockFolder, ALockFolderThatIsNotThisUsersAloneIsNeitherFollowedNorWritten) {
+    for (const ForeignFolder& item : ForeignFolders) {
+        SCOPED_TRACE(item.Name);
+        if (item.NeedsRoot && ::geteuid() != 0) {
+            continue; // giving a folder away needs root
+        }
+        SharedTemp shared;
+        QTemporaryDir elsewhere;
+        fs::path elsewherePath(elsewhere.path().toStdString());
+        fs::path place = OwnFolderIn(shared.Path);
+        item.Make(place, elsewherePath);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        ScopedEnv temp("TMPDIR", shared.Path.c_str());
+        EXPECT_TRUE(AcquireInstanceLock(InstanceName));
+        EXPECT_TRUE(AcquireInstanceLock(InstanceName)); // no guard: a second copy runs too
+        ReleaseInstanceLock();
+        EXPECT_TRUE(Entries(elsewherePath).empty());
+        if (fs::is_directory(fs::symlink_status(place))) {
+            EXPECT_TRUE(Entries(place).empty());
+        }
+        EXPECT_EQ(Entries(shared.Path), std::vector<fs::path>{place});
+    }
+}
+
+TEST(InstanceLockFolder, ARuntimeFolderReachedByALinkIsTheUsersChoiceAndIsUsed) {
+    QTemporaryDir real;
+    QTemporaryDir links;
+    fs::path target(real.path().toStdString());
+    ::chmod(target.c_str(), 0700);
+    fs::path link = fs::path(links.path().toStdString()) / "runtime";
+    fs::create_symlink(target, link);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", link.c_str());
+    ASSERT_TRUE(AcquireInstanceLock(InstanceName));
+    std::vector<fs::path> files = Entries(target);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(LockedByOther(files[0]));
+    ReleaseInstanceLock();
+}
+
+// A copy killed outright leaves its lock file behind, but not its lock.
+TEST(InstanceLockFolder, ACopyThatWasKilledNeverBlocksTheNextStart) {
+    QTemporaryDir folder;
+    ::chmod(folder.path().toLocal8Bit().constData(), 0700);
+    ScopedEnv runtime("XDG_RUNTIME_DIR", folder.path().toLocal8Bit().constData());
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        char held = AcquireInstanceLock(InstanceName) ? 'y' : 'n';
+        ssize_t ignored = ::write(ready[1], &held, 1);
+        (void)ignored;
+        ::pause();
+        std::_Exit(0);
+    }
+    ASSERT_GT(child, 0);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(held, 'y');
+    std::vector<fs::path> files = Entries(fs::path(folder.path().toStdString()));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_FALSE(AcquireInstanceLock(InstanceName)) << "the running copy did not keep others out";
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(fs::exists(files[0]));
+    EXPECT_TRUE(AcquireInstanceLock(InstanceName));
+    EXPECT_TRUE(LockedByOther(files[0]));
+    ReleaseInstanceLock();
+}
+
+// ---------------------------------------------------------------------------------------
+// A program in a folder whose path is longer than the kernel can name.
+// ---------------------------------------------------------------------------------------
+
+bool CopyFile(const char* from, int folder, const char* name) {
+    int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    int out = ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    bool done = in >= 0 && out >= 0;
+    char buffer[65536];
+    for (ssize_t n; done && (n = ::read(in, buffer, sizeof buffer)) > 0;) {
+        done = ::write(out, buffer, static_cast<size_t>(n)) == n;
+    }
+    ::close(in);
+    ::close(out);
+    return done;
+}
+
+// Runs the program at path (relative to the folder cwd) and returns its report.
+std::string FolderReportOf(int cwd, const std::string& path, const std::string& reportFile) {
+    ::unlink(reportFile.c_str());
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv(ReportVariable, reportFile.c_str(), 1);
+        if (::fchdir(cwd) == 0) {
+            char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+            ::execv(path.c_str(), argv);
+        }
+        std::_Exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::ifstream in(reportFile);
+    std::string folder;
+    std::string same;
+    std::getline(in, folder);
+    std::getline(in, same);
+    return folder + "|" + same;
+}
+
+TEST(ExecutableFolder, IsFoundForAProgramDeeperThanTheKernelCanName) {
+    QTemporaryDir base;
+    int baseFolder = ::open(base.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(baseFolder, 0);
+    int middle = -1;
+    std::string toMiddle = MakeDeepFolders(baseFolder, 13, &middle);
+    int deep = -1;
+    std::string middleToDeep = MakeDeepFolders(middle, 13, &deep);
+    ASSERT_GE(deep, 0);
+    ASSERT_GT(PathOf(deep).size(), 5000u);
+    ASSERT_TRUE(CopyFile("/proc/self/exe", deep, ProgramName));
+    ::mkdirat(baseFolder, "short", 0755);
+    int shortFolder = ::openat(baseFolder, "short", O_RDONLY | O_DIRECTORY);
+    ASSERT_TRUE(CopyFile("/proc/self/exe", shortFolder, ProgramName));
+    const std::string report = base.path().toStdString() + "/report";
+    const std::string shortPath = base.path().toStdString() + "/short/";
+
+    struct Case {
+        const char* What;
+        int Cwd;
+        std::string Path;
+        std::string Folder;
+    };
+    const Case cases[] = {
+        {"a short path: the absolute folder", baseFolder, shortPath + ProgramName, shortPath},
+        {"from a folder half-way down", middle, "./" + middleToDeep + ProgramName,
+         "./" + middleToDeep},
+        {"the same without the leading ./", middle, middleToDeep + ProgramName,
+         "./" + middleToDeep},
+        {"from its own folder", deep, std::string("./") + ProgramName, "./"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(FolderReportOf(c.Cwd, c.Path, report), c.Folder + "|same");
+    }
+    for (int fd : {shortFolder, deep, middle}) {
+        ::close(fd);
+    }
+    EmptyFolder(baseFolder);
+    ::close(baseFolder);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures that do not decode.
+// ---------------------------------------------------------------------------------------
+
+struct Sheet {
+    const char* Name;
+    int32_t Id;
+};
+const Sheet Sheets[] = {{"skin", SkinBitmapId},
+                        {"cells", CellSheetId},
+                        {"buttons", ButtonSheetId},
+                        {"digits", DigitSheetId}};
+
+struct BadPicture {
+    const char* Name;
+    Size Decoded; // what the loader makes of it; 0 x 0 when it fails
+};
+// The truncated file is the skin's header and palette with one row of pixels: it decodes
+// at the skin's size, which is the wrong size for any sheet but the skin.
+const BadPicture BadPictures[] = {{"garbage", {0, 0}}, {"truncated", {362, 427}}, {"tiny", {1, 1}}};
+
+// Closes the window from inside the message loop, as a click on the close box does, and
+// expects the loop to end with 0.
+void CloseFromTheLoop() {
+    QTimer::singleShot(0, [] { SendClose(); });
+    EXPECT_EQ(RunMessageLoop(), 0);
+}
+
+// What the layer's loader makes of the picture with id, as a size (0 x 0: it failed).
+QSize Decoded(int32_t id) {
+    CoreImage image{0, 0, nullptr};
+    bool loaded = LoadBitmapResource(id, &image);
+    QSize size = loaded ? QSize(image.Width, image.Height) : QSize(0, 0);
+    FreeCoreImage(&image);
+    return size;
+}
+
+// Plays on a window that shows what it can: a probe counts, the cells animate, a paint
+// goes through the back buffer, and closing ends the loop with 0.
+void PlayAndClose(bool windowUsable) {
+    QWidget* window = MainWindowWidget();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Game.FoxesLeft, Game.Level);
+    EXPECT_EQ(Game.CellTimerRunning, 1);
+    QPoint cell(BoardRect.Left + 4 * CellPitchX + 16, BoardRect.Top + 6 * CellPitchY + 15);
+    if (windowUsable) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // The game asks the system where the pointer is, so it goes there first.
+        QCursor::setPos(window->mapToGlobal(cell));
+        QTest::mouseClick(window, Qt::LeftButton, {}, cell);
+    } else {
+        // Nothing of the window can be seen or clicked; the game goes on underneath.
+        ProbeCell(4, 6);
+    }
+    EXPECT_STREQ(Game.MovesText, "1");
+    EXPECT_TRUE(WaitUntil([] { return Game.Board[4][6].Frame == FrameDone; }))
+        << "the cells do not animate";
+    QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.size(), window->size());
+    CloseFromTheLoop();
+}
+
+TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
+    for (const BadPicture& bad : BadPictures) {
+        for (const Sheet& sheet : Sheets) {
+            SCOPED_TRACE(std::string(sheet.Name) + " " + bad.Name);
+            QString bundle = QString::fromLatin1(QUENMIRE_FAULT_ART "/%1-%2.rcc")
+                                 .arg(QLatin1String(sheet.Name), QLatin1String(bad.Name));
+            DropBuiltInArt();
+            ASSERT_TRUE(QResource::registerResource(bundle));
+            EXPECT_EQ(Decoded(sheet.Id), QSize(bad.Decoded.Width, bad.Decoded.Height));
+            for (const Sheet& other : Sheets) {
+                if (other.Id != sheet.Id) {
+                    EXPECT_FALSE(Decoded(other.Id).isEmpty()) << other.Name;
+                }
+            }
+            {
+                RunningProgram program;
+                bool skin = sheet.Id == SkinBitmapId;
+                Size expected = skin ? bad.Decoded : WindowSize;
+                EXPECT_EQ(MainWindowSize.Width, expected.Width);
+                EXPECT_EQ(MainWindowSize.Height, expected.Height);
+                EXPECT_EQ(BackBuffer.Pixels != nullptr, expected.Width > 0);
+                // A window too small to hold the board cannot be clicked on it.
+                PlayAndClose(expected.Width >= BoardRect.Right &&
+                             expected.Height >= BoardRect.Bottom);
+            }
+            QResource::unregisterResource(bundle);
+            RestoreBuiltInArt();
+        }
+    }
+    EXPECT_EQ(Decoded(SkinBitmapId), QSize(WindowSize.Width, WindowSize.Height));
+}
+
+TEST(BadPictures, AFontFileThatIsNoFontFallsBackQuietly) {
+    QTemporaryDir folder;
+    std::string path = folder.path().toStdString() + "/WILLROGE.ttf";
+    std::ofstream(path) << "this is not a font";
+    LoadFonts(path);
+    // The fallback faces, each with a cell of 18 pixels or as near below it as they allow.
+    for (FontId id : {GameFont, AboutFont}) {
+        int cell = QFontMetrics(LayerFont(id)).height();
+        EXPECT_TRUE(cell >= 16 && cell <= 18) << "font " << id << ": " << cell;
+    }
+    EXPECT_TRUE(LayerFont(AboutFont).bold());
+    ReleaseFonts(path);
+}
+
+// ---------------------------------------------------------------------------------------
+// Rows read from a file as they stand, on the real Top 10 dialog.
+// ---------------------------------------------------------------------------------------
+
+void PutName(ResultEntry& row, const std::string& bytes, int32_t moves) {
+    std::memset(row.Name, 0, sizeof row.Name);
+    std::memcpy(row.Name, bytes.data(), std::min(bytes.size(), sizeof row.Name));
+    row.Moves = moves;
+}
+
+TEST(HostileRows, TheTop10DialogShowsThemAndCloses) {
+    RunningProgram program;
+    ResetResults();
+    ResultEntry* table = ResultsTable.Rows[HighestLevel - LowestLevel];
+    PutName(table[0], std::string(65, 'W'), INT32_MIN); // no terminator in the field
+    PutName(table[1], std::string("\x01\x07\b\t\n\r\x1b[2J\x7f", 12), -5);
+    PutName(table[2], "\xff\xfe\xc3(\xe2\x82\xa1\xed\xa0\x80\xf4\x90\x80\x80", 0);
+    PutName(table[3], "%s%n%x&&&", 40);
+    std::string cut;
+    while (cut.size() < 65) {
+        cut += "\xe6\xb8\xb8"; // three bytes a character: the field ends inside one
+    }
+    PutName(table[4], cut, INT32_MAX);
+    Game.Level = HighestLevel;
+    bool shown = false;
+    QImage picture;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible() && modal->windowTitle() == "Top 10") {
+            poll.stop();
+            shown = true;
+            picture = modal->grab().toImage();
+            modal->close();
+        }
+    });
+    poll.start(5);
+    ShowTop10();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(picture.isNull());
+    CloseFromTheLoop();
+}
+
+} // namespace
+
+#include "qt_faults_test.moc"

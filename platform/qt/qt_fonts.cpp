@@ -1,0 +1,86 @@
+// The game's font file and the two fonts, GameFont and AboutFont, on Qt.
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QString>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+
+namespace {
+
+// Made by LoadFonts; plain default fonts until then. Kept on the heap for the whole run so
+// that no font is destroyed after the application object at exit.
+QFont* Fonts() {
+    static QFont* fonts = new QFont[2];
+    return fonts;
+}
+// The application font added from FontPath, -1 when none was added.
+int AddedFont = -1;
+
+constexpr int FontCellHeight = 18;
+// The average character widths the fonts are asked for, as a Windows font request gives
+// them: the face is condensed until its average width is no more than this.
+constexpr int GameFontAverageWidth = 10;
+constexpr int AboutFontAverageWidth = 7;
+
+// A Windows font asked for a height of h has a cell, ascent plus descent, of h pixels. Qt's
+// pixel size is the em, and most faces' cells are taller than their em: the size is taken
+// down until the cell fits.
+void FitCellHeight(QFont& font, int cellHeight) {
+    font.setPixelSize(cellHeight);
+    for (int size = cellHeight - 1; size > 0 && QFontMetrics(font).height() > cellHeight; --size) {
+        font.setPixelSize(size);
+    }
+}
+
+// Windows squeezes a face to the requested average width; Qt takes a stretch factor, so
+// the face's own average width decides it. A face already narrow enough is left alone.
+void NarrowToAverageWidth(QFont& font, int averageWidth) {
+    int actual = QFontMetrics(font).averageCharWidth();
+    if (actual > averageWidth) {
+        font.setStretch(qMax(50, averageWidth * 100 / actual));
+    }
+}
+
+QFont MakeGameFont() {
+    QFont font(QStringLiteral("WILLROGE"));
+    font.setWeight(QFont::Normal);
+    // Without the file, a decorative face is the closest the font matcher can offer.
+    font.setStyleHint(QFont::Decorative);
+    FitCellHeight(font, FontCellHeight);
+    NarrowToAverageWidth(font, GameFontAverageWidth);
+    return font;
+}
+
+QFont MakeAboutFont() {
+    QFont font;
+    font.setBold(true);
+    FitCellHeight(font, FontCellHeight);
+    NarrowToAverageWidth(font, AboutFontAverageWidth);
+    return font;
+}
+
+} // namespace
+
+void LoadFonts(const std::string& fontPath) {
+    if (AddedFont < 0 && !fontPath.empty()) {
+        // A missing or unreadable file gives -1; the fonts below then fall back quietly.
+        AddedFont = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(fontPath));
+    }
+    Fonts()[GameFont] = MakeGameFont();
+    Fonts()[AboutFont] = MakeAboutFont();
+}
+
+void ReleaseFonts(const std::string&) {
+    if (AddedFont >= 0) {
+        QFontDatabase::removeApplicationFont(AddedFont);
+        AddedFont = -1;
+    }
+    Fonts()[GameFont] = QFont();
+    Fonts()[AboutFont] = QFont();
+}
+
+const QFont& LayerFont(FontId id) {
+    return Fonts()[id == AboutFont ? AboutFont : GameFont];
+}

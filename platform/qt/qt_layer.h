@@ -1,0 +1,49 @@
+// Shared pieces of the Qt layer: the owner window, the paint surface, fonts, dialog units.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include "platform/platform.h"
+
+class QPainter;
+class QWidget;
+
+// The platform's paint context: valid for one paintEvent of one widget. A widget that lets
+// the core paint (the main window, the Top 10 table, the About control) wraps its QPainter
+// in one of these and passes its address on.
+struct PaintSurface {
+    QPainter* Painter;
+};
+
+// A core rectangle (right and bottom exclusive) as a QRect.
+inline QRect ToQRect(const Rect& r) {
+    return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+// The main window, owner of every dialog, menu and message box; null before
+// CreatePlatformWindow and after the window is gone.
+QWidget* MainWindowWidget();
+
+// GameFont and AboutFont as made by LoadFonts (a default font before that).
+const QFont& LayerFont(FontId id);
+
+// A single-byte text of the core as a QString: UTF-8 when it is valid UTF-8, otherwise
+// every byte read as Windows-1252 (a name written by the Windows build).
+QString LayerText(const char* text);
+
+// Dialog units of the classic 8-point base at 96 DPI: one horizontal unit is 6/4 px and
+// one vertical unit 13/8 px, rounded to the nearest pixel as the dialog manager does.
+int DialogUnitsToPixelsX(int units);
+int DialogUnitsToPixelsY(int units);
+// A control's rectangle from its template position and size in dialog units.
+QRect DialogUnitRect(int x, int y, int width, int height);
+
+// ---------------------------------------------------------------------------------------
+// Used between the layer's own files.
+// ---------------------------------------------------------------------------------------
+
+class QIcon;
+// The program's icon from the built-in resources (16 x 16 and 32 x 32).
+QIcon LayerIcon();

@@ -1,0 +1,91 @@
+// The Options dialog on Qt: a QDialog laid out from its template in dialog units.
+#include <QCheckBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+
+namespace {
+
+constexpr int DialogOk = 1;
+constexpr int DialogCancel = 2;
+// Set in the high 16 bits of the report when the field holds no valid level.
+constexpr int32_t PositionError = 1 << 16;
+
+struct CheckBoxItem {
+    const char* Text;
+    int X, Y, Width, Height;
+};
+// Always disabled: they stand for features the game does not have.
+const CheckBoxItem CheckBoxes[] = {
+    {"Animation", 10, 10, 47, 10}, {"Midi Music", 10, 30, 49, 10}, {"Sound", 10, 50, 37, 10}};
+
+template <typename Control> Control* Place(QDialog* dialog, QRect where, Control* control) {
+    control->setParent(dialog);
+    control->setGeometry(where);
+    return control;
+}
+
+// A label or check box at its template position, made larger where the desktop's font
+// needs more room than the template's 8-point font did, so no text is cut off.
+template <typename Control> Control* PlaceText(QDialog* dialog, QRect where, Control* control) {
+    where.setSize(where.size().expandedTo(control->sizeHint()));
+    return Place(dialog, where, control);
+}
+
+// Centres the dialog in the primary screen's work area.
+void Centre(QDialog* dialog) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        QRect area = screen->availableGeometry();
+        dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    }
+}
+
+} // namespace
+
+int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+    QDialog dialog(MainWindowWidget(), Qt::Dialog | Qt::WindowTitleHint |
+                                           Qt::WindowCloseButtonHint |
+                                           Qt::MSWindowsFixedSizeDialogHint);
+    dialog.setWindowTitle(QStringLiteral("Options"));
+    dialog.setFixedSize(DialogUnitsToPixelsX(142), DialogUnitsToPixelsY(95));
+
+    // Created in the template's order, which is also the tab order.
+    PlaceText(&dialog, DialogUnitRect(90, 5, 25, 8), new QLabel(QStringLiteral("Level:")));
+    // The number field and its up-down in one control, right-aligned like the template's.
+    QSpinBox* field = Place(&dialog, DialogUnitRect(80, 20, 37, 13), new QSpinBox);
+    field->setAlignment(Qt::AlignRight);
+    field->setRange(low, high);
+    field->setValue(level);
+    QPushButton* ok =
+        Place(&dialog, DialogUnitRect(15, 75, 50, 14), new QPushButton(QStringLiteral("OK")));
+    ok->setDefault(true);
+    QPushButton* cancel =
+        Place(&dialog, DialogUnitRect(75, 75, 50, 14), new QPushButton(QStringLiteral("Cancel")));
+    for (const CheckBoxItem& item : CheckBoxes) {
+        QCheckBox* box = PlaceText(&dialog, DialogUnitRect(item.X, item.Y, item.Width, item.Height),
+                                   new QCheckBox(QString::fromLatin1(item.Text)));
+        box->setEnabled(false);
+    }
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+
+    Centre(&dialog);
+    field->setFocus();
+    field->selectAll();
+    if (dialog.exec() != QDialog::Accepted) {
+        return DialogCancel;
+    }
+    // What the field shows when it holds a level, with the error flag when it does not.
+    int32_t position = static_cast<int32_t>(field->value()) & 0xFFFF;
+    if (chosen != nullptr) {
+        *chosen = field->hasAcceptableInput() ? position : position | PositionError;
+    }
+    return DialogOk;
+}

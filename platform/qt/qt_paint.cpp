@@ -1,0 +1,122 @@
+// Painting on Qt: presenting the back buffer, drawing text in a box, the raised edge.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <QStringDecoder>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+
+namespace {
+
+QColor ToQColor(uint32_t rgb) {
+    return QColor::fromRgb(rgb & 0xFFFFFFu);
+}
+
+// The characters Windows-1252 puts at 0x80..0x9F (U+FFFD where it has none); every
+// other byte is the Latin-1 character of the same number.
+constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+
+QString FromWindows1252(const char* text) {
+    QString result;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
+        result += *c >= 0x80 && *c < 0xA0 ? QChar(Windows1252High[*c - 0x80]) : QChar(*c);
+    }
+    return result;
+}
+
+// Qt's alignment and wrapping flags for the DrawText-style flags of the core.
+int QtTextFlags(uint32_t flags) {
+    int qt = Qt::AlignTop | Qt::AlignLeft;
+    if (flags & TextCenter) {
+        qt = (qt & ~Qt::AlignLeft) | Qt::AlignHCenter;
+    } else if (flags & TextRight) {
+        qt = (qt & ~Qt::AlignLeft) | Qt::AlignRight;
+    }
+    // As with DrawText, vertical centring applies to a single line only.
+    if ((flags & TextVCenter) && (flags & TextSingleLine)) {
+        qt = (qt & ~Qt::AlignTop) | Qt::AlignVCenter;
+    }
+    if (flags & TextSingleLine) {
+        qt |= Qt::TextSingleLine;
+    } else if (flags & TextWordBreak) {
+        qt |= Qt::TextWordWrap;
+    }
+    if (flags & TextNoClip) {
+        qt |= Qt::TextDontClip;
+    }
+    // No Qt::TextShowMnemonic: texts are drawn literally, so an "&" in a player's name is
+    // a character and never a mnemonic, whatever TextNoPrefix says.
+    return qt;
+}
+
+} // namespace
+
+QString LayerText(const char* text) {
+    if (text == nullptr) {
+        return QString();
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString decoded = utf8(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
+    return utf8.hasError() ? FromWindows1252(text) : decoded;
+}
+
+void PresentImage(PaintSurface* surface, const CoreImage& image) {
+    if (surface == nullptr || surface->Painter == nullptr || image.Pixels == nullptr ||
+        image.Width <= 0 || image.Height <= 0) {
+        return;
+    }
+    // The same memory seen as an opaque 32-bit picture: Format_RGB32 ignores bits 24..31.
+    QImage view(reinterpret_cast<const uchar*>(image.Pixels), image.Width, image.Height,
+                static_cast<qsizetype>(image.Width) * 4, QImage::Format_RGB32);
+    QPainter* painter = surface->Painter;
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QPoint(0, 0), view);
+    painter->restore();
+}
+
+void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const TextStyle& style) {
+    if (surface == nullptr || surface->Painter == nullptr || text == nullptr) {
+        return;
+    }
+    QPainter* painter = surface->Painter;
+    painter->save();
+    painter->setFont(LayerFont(style.Font));
+    if (!style.DefaultColours) {
+        painter->setPen(ToQColor(style.TextColour));
+    }
+    // Opaque text fills the area behind each line's characters, as a DC's opaque mode does.
+    painter->setBackgroundMode(style.Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+    painter->setBackground(ToQColor(style.BackColour));
+    QRect area = ToQRect(box);
+    QString shown = LayerText(text);
+    if ((style.Flags & TextEndEllipsis) && !(style.Flags & TextWordBreak)) {
+        shown = QFontMetrics(painter->font()).elidedText(shown, Qt::ElideRight, area.width());
+    }
+    painter->drawText(area, QtTextFlags(style.Flags), shown);
+    painter->restore();
+}
+
+void DrawRaisedInnerEdge(PaintSurface* surface, const Rect& box) {
+    if (surface == nullptr || surface->Painter == nullptr || box.Right <= box.Left ||
+        box.Bottom <= box.Top) {
+        return;
+    }
+    QPainter* painter = surface->Painter;
+    QPalette palette = QApplication::palette();
+    QRect r = ToQRect(box);
+    // Light on the top and left, shadow on the bottom and right, one pixel each; the
+    // shadow is drawn last and so owns the two corners it shares with the light.
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), palette.color(QPalette::Light));
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), palette.color(QPalette::Light));
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), palette.color(QPalette::Dark));
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), palette.color(QPalette::Dark));
+}

@@ -1,0 +1,99 @@
+// The window's shape on Qt: batches of rectangles into a QRegion, given to the window as its mask.
+#include <QRegion>
+#include <QVector>
+#include <QWidget>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+#include "skin/window_shape.h"
+
+struct PlatformRegion {
+    QRegion Region;
+};
+
+namespace {
+
+// The batch's rectangles, or false when the block is not a well-formed batch that fits in
+// blockSize bytes. Empty rectangles are left out; they cover nothing.
+bool ReadBatch(const void* block, size_t blockSize, QVector<QRect>* rects) {
+    if (block == nullptr || blockSize < sizeof(RectBatch)) {
+        return false;
+    }
+    RectBatch header;
+    std::memcpy(&header, block, sizeof header);
+    if (header.dwSize != RectBatchHeaderSize || header.iType != RectBatchTypeRectangles ||
+        header.nCount > (blockSize - sizeof(RectBatch)) / sizeof(Rect)) {
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(block) + sizeof(RectBatch);
+    rects->reserve(static_cast<qsizetype>(header.nCount));
+    for (uint32_t i = 0; i < header.nCount; ++i) {
+        Rect r;
+        std::memcpy(&r, bytes + i * sizeof(Rect), sizeof r);
+        if (r.Right > r.Left && r.Bottom > r.Top) {
+            rects->append(ToQRect(r));
+        }
+    }
+    return true;
+}
+
+// QRegion::setRects takes its list as it is, which is only right for rectangles already
+// in y-x bands: sorted by top and then left, one height per band, bands not overlapping,
+// and within a band neither overlapping nor touching.
+bool IsBanded(const QVector<QRect>& rects) {
+    for (qsizetype i = 1; i < rects.size(); ++i) {
+        const QRect& a = rects[i - 1];
+        const QRect& b = rects[i];
+        bool sameBand = a.top() == b.top();
+        if (sameBand ? (a.bottom() != b.bottom() || b.left() <= a.right() + 1)
+                     : b.top() <= a.bottom()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QRegion RegionOf(const QVector<QRect>& rects) {
+    QRegion region;
+    if (IsBanded(rects)) {
+        region.setRects(rects.constData(), static_cast<int>(rects.size()));
+        return region;
+    }
+    for (const QRect& r : rects) {
+        region += r;
+    }
+    return region;
+}
+
+} // namespace
+
+PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
+    QVector<QRect> rects;
+    if (!ReadBatch(block, blockSize, &rects)) {
+        return result;
+    }
+    QRegion region = RegionOf(rects);
+    if (result == nullptr) {
+        return new PlatformRegion{region};
+    }
+    result->Region |= region;
+    return result;
+}
+
+void DeleteRegion(PlatformRegion* region) {
+    delete region;
+}
+
+void SetMainWindowShape(PlatformRegion* region) {
+    QWidget* window = MainWindowWidget();
+    if (window != nullptr) {
+        if (region != nullptr) {
+            window->setMask(region->Region);
+        } else {
+            window->clearMask();
+        }
+    }
+    // The window keeps its own copy; the region is given up here, as the system owns it.
+    delete region;
+}

@@ -1,0 +1,564 @@
+// Tests of the Qt layer's services: the instance lock, paths, memory, regions, pictures,
+// text and fonts, on the real Qt (offscreen) and the real file system.
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+#include "platform/qt/qt_test_support.h"
+#include "skin/window_shape.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+// Tries to lock the file the way another copy of the program would.
+bool LockedByOther(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy;
+}
+
+// A private runtime folder (0700) standing in for the user's logon folder.
+struct RuntimeFolder {
+    QTemporaryDir Dir;
+    ScopedEnv Env;
+    RuntimeFolder() : Env("XDG_RUNTIME_DIR", nullptr) {
+        ::chmod(Dir.path().toLocal8Bit().constData(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", Dir.path().toLocal8Bit().constData(), 1);
+    }
+    fs::path Path() const { return fs::path(Dir.path().toStdString()); }
+};
+
+constexpr char LockName[] = "Quenmire Tolvar :)";
+
+// The name the lock file gets, found by taking the lock once in a fresh folder.
+std::string LockFileNameFor(const char* name) {
+    RuntimeFolder folder;
+    EXPECT_TRUE(AcquireInstanceLock(name));
+    ReleaseInstanceLock();
+    std::vector<fs::path> files = FilesIn(folder.Path());
+    return files.size() == 1 ? files[0].filename().string() : std::string();
+}
+
+} // namespace
+
+TEST(InstanceLock, HeldLockKeepsASecondCopyOutUntilReleased) {
+    RuntimeFolder folder;
+    ASSERT_TRUE(AcquireInstanceLock(LockName));
+    std::vector<fs::path> files = FilesIn(folder.Path());
+    ASSERT_EQ(files.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(::lstat(files[0].c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_TRUE(LockedByOther(files[0]));
+
+    ReleaseInstanceLock();
+    EXPECT_FALSE(LockedByOther(files[0]));
+
+    // Another copy holds it now: this one must stay out.
+    int other = ::open(files[0].c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_FALSE(AcquireInstanceLock(LockName));
+    ::close(other);
+    EXPECT_TRUE(AcquireInstanceLock(LockName));
+    ReleaseInstanceLock();
+}
+
+TEST(InstanceLock, NameNeverLeavesTheFolder) {
+    RuntimeFolder folder;
+    fs::create_directory(folder.Path() / "inner");
+    ::setenv("XDG_RUNTIME_DIR", (folder.Path() / "inner").c_str(), 1);
+    ::chmod((folder.Path() / "inner").c_str(), 0700);
+    ASSERT_TRUE(AcquireInstanceLock("../escaped/x"));
+    ReleaseInstanceLock();
+    EXPECT_EQ(FilesIn(folder.Path()).size(), 1u); // only "inner"
+    EXPECT_EQ(FilesIn(folder.Path() / "inner").size(), 1u);
+}
+
+TEST(InstanceLock, WithoutAPrivateRuntimeFolderTheTempFolderHoldsAPerUserLock) {
+    QTemporaryDir shared;
+    ::chmod(shared.path().toLocal8Bit().constData(), 0755); // others may write: not used
+    std::string sharedPath = shared.path().toStdString();
+    std::string missingPath = sharedPath + "/missing";
+    const char* runtimes[] = {nullptr, "relative/folder", sharedPath.c_str(), missingPath.c_str()};
+    for (const char* runtime : runtimes) {
+        SCOPED_TRACE(runtime != nullptr ? runtime : "(unset)");
+        QTemporaryDir temp;
+        ScopedEnv tmp("TMPDIR", temp.path().toLocal8Bit().constData());
+        ScopedEnv env("XDG_RUNTIME_DIR", runtime);
+        ASSERT_TRUE(AcquireInstanceLock(LockName));
+        std::vector<fs::path> files = FilesIn(fs::path(temp.path().toStdString()));
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_NE(files[0].filename().string().find(std::to_string(::geteuid())),
+                  std::string::npos);
+        EXPECT_TRUE(LockedByOther(files[0]));
+        ReleaseInstanceLock();
+        EXPECT_TRUE(FilesIn(fs::path(sharedPath)).empty());
+    }
+}
+
+// A lock file that could belong to someone else is never used: the program then runs
+// without the guard, and the thing in the file's place is left as it was.
+struct UnusableLock {
+    const char* Name;
+    void (*Make)(const fs::path& lockFile, const fs::path& elsewhere);
+};
+
+const UnusableLock UnusableLocks[] = {
+    {"symbolic link",
+     [](const fs::path& lockFile, const fs::path& elsewhere) {
+         fs::create_symlink(elsewhere / "target", lockFile);
+     }},
+    {"folder", [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); }},
+    {"another user's file",
+     [](const fs::path& lockFile, const fs::path&) {
+         int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
+         ASSERT_GE(fd, 0);
+         ::close(fd);
+         ::chmod(lockFile.c_str(), 0666);
+         if (::geteuid() != 0 || ::chown(lockFile.c_str(), 65534, 65534) != 0) {
+             GTEST_SKIP() << "giving a file away needs root";
+         }
+     }},
+};
+
+TEST(InstanceLock, UnusableLockFileIsNeitherFollowedNorHeld) {
+    std::string fileName = LockFileNameFor(LockName);
+    ASSERT_FALSE(fileName.empty());
+    for (const UnusableLock& item : UnusableLocks) {
+        SCOPED_TRACE(item.Name);
+        RuntimeFolder folder;
+        QTemporaryDir elsewhere;
+        fs::path lockFile = folder.Path() / fileName;
+        item.Make(lockFile, fs::path(elsewhere.path().toStdString()));
+        if (::testing::Test::IsSkipped()) {
+            continue;
+        }
+        EXPECT_TRUE(AcquireInstanceLock(LockName));
+        EXPECT_TRUE(AcquireInstanceLock(LockName)); // no guard: a second copy also runs
+        EXPECT_FALSE(LockedByOther(lockFile));
+        ReleaseInstanceLock();
+        EXPECT_TRUE(FilesIn(fs::path(elsewhere.path().toStdString())).empty());
+    }
+}
+
+TEST(Paths, ExecutableFolderEndsWithItsSeparatorAndHoldsThisProgram) {
+    std::string folder = ExecutableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.front(), '/');
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(fs::exists(folder + "qt_services_test"));
+}
+
+TEST(Memory, BlocksAndTheirGrowthReadAsZero) {
+    auto* block = static_cast<unsigned char*>(MemAlloc(64));
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(block[i], 0);
+    }
+    std::memset(block, 0xAB, 64);
+    block = static_cast<unsigned char*>(MemRealloc(block, 4096));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block[63], 0xAB);
+    for (int i = 64; i < 4096; ++i) {
+        ASSERT_EQ(block[i], 0) << i;
+    }
+    MemFree(block);
+    MemFree(nullptr);
+    void* fresh = MemRealloc(nullptr, 16);
+    EXPECT_NE(fresh, nullptr);
+    MemFree(fresh);
+}
+
+// ---------------------------------------------------------------------------------------
+// Regions from batches.
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<unsigned char> BatchOf(const std::vector<Rect>& rects, uint32_t declaredCount,
+                                   size_t extraRoom = 0) {
+    std::vector<unsigned char> block(RectBatchBytes(static_cast<uint32_t>(rects.size())) +
+                                     extraRoom);
+    RectBatch header{RectBatchHeaderSize, RectBatchTypeRectangles, declaredCount, 0,
+                     EmptyBatchBound};
+    std::memcpy(block.data(), &header, sizeof header);
+    std::memcpy(block.data() + sizeof header, rects.data(), rects.size() * sizeof(Rect));
+    return block;
+}
+
+QRegion UnionOf(const std::vector<Rect>& rects) {
+    QRegion region;
+    for (const Rect& r : rects) {
+        region += ToQRect(r);
+    }
+    return region;
+}
+
+// The shape the main window gets from these batches, read back from its mask.
+QRegion ShapeFrom(const std::vector<std::vector<unsigned char>>& blocks) {
+    CreatePlatformWindow("shape", "shape");
+    PlaceMainWindow(Point{0, 0}, Size{100, 100});
+    PlatformRegion* region = nullptr;
+    for (const auto& block : blocks) {
+        region = OrBatchIntoRegion(region, block.data(), block.size());
+    }
+    SetMainWindowShape(region);
+    return MainWindowWidget()->mask();
+}
+
+std::vector<unsigned char> Batch(const std::vector<Rect>& rects) {
+    return BatchOf(rects, static_cast<uint32_t>(rects.size()));
+}
+
+} // namespace
+
+TEST(Region, BatchesBecomeTheUnionOfTheirRectangles) {
+    // Runs of a shape: row 0 has two runs, row 1 one, row 3 one after a gap.
+    std::vector<Rect> first{{1, 0, 3, 1}, {4, 0, 5, 1}, {0, 1, 9, 2}};
+    std::vector<Rect> second{{2, 3, 6, 4}};
+    std::vector<Rect> all = first;
+    all.insert(all.end(), second.begin(), second.end());
+    EXPECT_EQ(ShapeFrom({Batch(first), Batch(second)}), UnionOf(all));
+}
+
+TEST(Region, RectanglesOutOfBandOrderStillGiveTheirUnion) {
+    // Overlapping, touching and unsorted: a list QRegion cannot take as it stands.
+    std::vector<Rect> rects{{5, 5, 9, 9}, {0, 0, 6, 6}, {6, 0, 8, 2}, {0, 7, 2, 8}, {1, 7, 3, 8}};
+    EXPECT_EQ(ShapeFrom({Batch(rects)}), UnionOf(rects));
+}
+
+TEST(Region, MalformedBlocksAddNothing) {
+    std::vector<Rect> good{{0, 0, 10, 10}};
+    std::vector<Rect> other{{20, 20, 30, 30}};
+    std::vector<unsigned char> tooFewBytes = Batch(other);
+    tooFewBytes.resize(sizeof(RectBatch) + 8);
+    std::vector<unsigned char> wrongHeader = Batch(other);
+    wrongHeader[0] = 40;
+    std::vector<unsigned char> wrongType = Batch(other);
+    wrongType[4] = 2;
+    std::vector<unsigned char> countBeyondBlock = BatchOf(other, 2);
+    std::vector<unsigned char> headerOnly(16, 0);
+    for (const auto* bad :
+         {&tooFewBytes, &wrongHeader, &wrongType, &countBeyondBlock, &headerOnly}) {
+        EXPECT_EQ(OrBatchIntoRegion(nullptr, bad->data(), bad->size()), nullptr);
+        EXPECT_EQ(ShapeFrom({Batch(good), *bad}), UnionOf(good));
+    }
+    EXPECT_EQ(OrBatchIntoRegion(nullptr, nullptr, 64), nullptr);
+}
+
+TEST(Region, SkinShapeFromTheColourKeyScan) {
+    // A 6 x 3 picture with key pixels: the mask is exactly its non-key pixels.
+    const uint32_t k = KeyColour, a = 0x123456, b = 0xFF000000u | KeyColour;
+    uint32_t pixels[3][6] = {{k, a, a, k, a, k}, {a, a, a, a, a, a}, {k, k, b, k, k, k}};
+    CoreImage image{6, 3, &pixels[0][0]};
+    CreatePlatformWindow("shape", "shape");
+    PlaceMainWindow(Point{0, 0}, Size{6, 3});
+    SetMainWindowShape(RegionFromColourKey(&image, KeyColour, Rect{0, 0, 6, 3}));
+    QRegion expected;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            if ((pixels[y][x] & 0xFFFFFFu) != KeyColour) {
+                expected += QRect(x, y, 1, 1);
+            }
+        }
+    }
+    EXPECT_EQ(MainWindowWidget()->mask(), expected);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pictures, text and edges.
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Paints with the layer's calls on a plain picture, through a painter as a widget would.
+template <typename Paint>
+QImage PaintedOn(QSize size, QColor ground, Paint paint, qreal scale = 1) {
+    QImage target(size, QImage::Format_RGB32);
+    target.fill(ground);
+    QPainter painter(&target);
+    painter.scale(scale, scale);
+    PaintSurface surface{&painter};
+    paint(&surface);
+    painter.end();
+    return target;
+}
+
+// The bounding box of the pixels that differ from ground.
+QRect InkBox(const QImage& image, QColor ground) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != ground) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(Paint, PresentImageCopiesPixelsExactlyIgnoringTheTopByte) {
+    uint32_t pixels[2][3] = {{0x00FF0000u, 0xAB00FF00u, 0x000000FFu},
+                             {0xFF123456u, 0x00FFFFFFu, 0x7F000000u}};
+    CoreImage image{3, 2, &pixels[0][0]};
+    for (qreal scale : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        int s = static_cast<int>(scale);
+        QImage out = PaintedOn(
+            QSize(3 * s, 2 * s), Qt::gray,
+            [&](PaintSurface* surface) { PresentImage(surface, image); }, scale);
+        // Scaled, every pixel becomes a solid s x s block: no smoothing between them.
+        for (int y = 0; y < 2 * s; ++y) {
+            for (int x = 0; x < 3 * s; ++x) {
+                ASSERT_EQ(out.pixel(x, y) & 0xFFFFFFu, pixels[y / s][x / s] & 0xFFFFFFu)
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(Paint, PresentImageWithoutPixelsDrawsNothing) {
+    CoreImage empty{0, 0, nullptr};
+    QImage out = PaintedOn(QSize(4, 4), Qt::gray, [&](PaintSurface* s) { PresentImage(s, empty); });
+    EXPECT_TRUE(InkBox(out, Qt::gray).isNull());
+    PresentImage(nullptr, empty);
+}
+
+TEST(Text, OpaqueTextFillsBehindItsCharactersInTheBackColour) {
+    LoadFonts("");
+    TextStyle style{GameFont, TextLeft, true, false, 0xFFFFFF, 0x000000};
+    QImage out = PaintedOn(QSize(120, 40), Qt::red, [&](PaintSurface* s) {
+        DrawTextIn(s, Rect{10, 10, 110, 35}, "123", style);
+    });
+    QRect ink = InkBox(out, Qt::red);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_EQ(ink.topLeft(), QPoint(10, 10)); // left- and top-aligned, filled from the corner
+    EXPECT_LT(ink.right(), 109);              // only behind the text, not the whole box
+    int white = 0;
+    int black = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y) {
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            QColor c = out.pixelColor(x, y);
+            white += c == QColor(Qt::white);
+            black += c == QColor(Qt::black);
+        }
+    }
+    EXPECT_GT(white, 0); // the characters in the text colour
+    EXPECT_GT(black, 0); // on the back colour
+}
+
+struct AlignmentCase {
+    const char* Name;
+    uint32_t Flags;
+    bool InkNearLeft;
+    bool InkNearRight;
+};
+const AlignmentCase AlignmentCases[] = {
+    {"left", TextLeft | TextSingleLine, true, false},
+    {"centre", TextCenter | TextSingleLine, false, false},
+    {"right", TextRight | TextSingleLine, false, true},
+};
+
+TEST(Text, AlignmentPlacesTheLineInItsBox) {
+    LoadFonts("");
+    for (const AlignmentCase& item : AlignmentCases) {
+        SCOPED_TRACE(item.Name);
+        TextStyle style{GameFont, item.Flags, false, false, 0x000000, 0};
+        QImage out = PaintedOn(QSize(300, 40), Qt::white, [&](PaintSurface* s) {
+            DrawTextIn(s, Rect{0, 0, 300, 40}, "88", style);
+        });
+        QRect ink = InkBox(out, Qt::white);
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_EQ(ink.left() < 20, item.InkNearLeft);
+        EXPECT_EQ(ink.right() > 280, item.InkNearRight);
+        if (!item.InkNearLeft && !item.InkNearRight) {
+            EXPECT_NEAR(ink.center().x(), 150, 6);
+        }
+    }
+}
+
+TEST(Text, IsClippedToItsBoxUnlessNoClipIsGiven) {
+    LoadFonts("");
+    for (uint32_t flags : {TextLeft, TextNoClip}) {
+        SCOPED_TRACE(flags);
+        TextStyle style{GameFont, flags, true, false, 0xFFFFFF, 0x000000};
+        QImage out = PaintedOn(QSize(200, 40), Qt::red, [&](PaintSurface* s) {
+            DrawTextIn(s, Rect{10, 10, 30, 20}, "88888888", style);
+        });
+        QRect ink = InkBox(out, Qt::red);
+        bool inside = QRect(10, 10, 20, 10).contains(ink);
+        EXPECT_EQ(inside, flags != TextNoClip);
+    }
+}
+
+TEST(Text, AnAmpersandIsAlwaysACharacter) {
+    LoadFonts("");
+    auto width = [](const char* text, uint32_t flags) {
+        TextStyle style{GameFont, flags | TextSingleLine, false, false, 0, 0};
+        QImage out = PaintedOn(QSize(300, 40), Qt::white, [&](PaintSurface* s) {
+            DrawTextIn(s, Rect{0, 0, 300, 40}, text, style);
+        });
+        return InkBox(out, Qt::white).width();
+    };
+    // "&&" is two characters and "&x" no mnemonic, with or without TextNoPrefix.
+    for (uint32_t flags : {TextLeft, TextNoPrefix}) {
+        SCOPED_TRACE(flags);
+        EXPECT_GT(width("A&&B", flags), width("A&B", flags));
+        EXPECT_GT(width("A&B", flags), width("AB", flags));
+        EXPECT_GT(width("&", flags), 0);
+    }
+}
+
+TEST(Text, EndEllipsisShortensALineThatDoesNotFit) {
+    LoadFonts("");
+    TextStyle plain{GameFont, TextSingleLine | TextNoClip, false, false, 0, 0};
+    TextStyle ellipsis{GameFont, TextSingleLine | TextNoClip | TextEndEllipsis, false, false, 0, 0};
+    auto ink = [](const TextStyle& style) {
+        return InkBox(PaintedOn(QSize(400, 40), Qt::white,
+                                [&](PaintSurface* s) {
+                                    DrawTextIn(s, Rect{0, 0, 60, 40}, "a very long name", style);
+                                }),
+                      Qt::white);
+    };
+    EXPECT_GT(ink(plain).right(), 60);
+    EXPECT_LE(ink(ellipsis).right(), 60);
+}
+
+TEST(Text, BytesAreReadAsUtf8OrElseAsWindows1252) {
+    EXPECT_EQ(LayerText("Zo\xC3\xAB"), QString::fromUtf8("Zo\xC3\xAB"));
+    EXPECT_EQ(LayerText("Zo\xEB"), QString::fromUtf16(u"Zo\u00EB"));
+    EXPECT_EQ(LayerText("\x80 \x9F"), QString::fromUtf16(u"\u20AC \u0178"));
+    EXPECT_EQ(LayerText(""), QString());
+    EXPECT_EQ(LayerText(nullptr), QString());
+}
+
+TEST(Edge, RaisedInnerEdgeIsLightAboveAndLeftAndDarkBelowAndRight) {
+    QPalette palette = QApplication::palette();
+    QImage out = PaintedOn(QSize(20, 20), Qt::red, [](PaintSurface* s) {
+        DrawRaisedInnerEdge(s, Rect{2, 3, 12, 15});
+    });
+    QRgb light = palette.color(QPalette::Light).rgb();
+    QRgb dark = palette.color(QPalette::Dark).rgb();
+    EXPECT_EQ(out.pixel(2, 3), light);
+    EXPECT_EQ(out.pixel(6, 3), light);
+    EXPECT_EQ(out.pixel(2, 8), light);
+    EXPECT_EQ(out.pixel(11, 8), dark);
+    EXPECT_EQ(out.pixel(6, 14), dark);
+    EXPECT_EQ(out.pixel(11, 3), dark);
+    EXPECT_EQ(out.pixel(6, 8), QColor(Qt::red).rgb()); // the inside is left alone
+    EXPECT_EQ(InkBox(out, Qt::red), QRect(2, 3, 10, 12));
+}
+
+// ---------------------------------------------------------------------------------------
+// Fonts, resources, dialog units.
+// ---------------------------------------------------------------------------------------
+
+// Both fonts have a cell (ascent plus descent) of 18 pixels, as a Windows font asked for a
+// height of 18 has, or as near below it as the face allows, with the file and without it.
+TEST(Fonts, BothFontsHaveACellOf18PixelsWithTheFileOrWithout) {
+    const std::string files[] = {std::string(QUENMIRE_SOURCE_DIR) + "/resources/WILLROGE.ttf",
+                                 "/nonexistent/WILLROGE.ttf"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        LoadFonts(file);
+        for (FontId id : {GameFont, AboutFont}) {
+            int cell = QFontMetrics(LayerFont(id)).height();
+            EXPECT_LE(cell, 18) << "font " << id;
+            EXPECT_GE(cell, 16) << "font " << id;
+        }
+        EXPECT_FALSE(LayerFont(GameFont).bold());
+        EXPECT_TRUE(LayerFont(AboutFont).bold());
+        ReleaseFonts(file);
+    }
+}
+
+TEST(Fonts, TheGameFontFileGivesTheFaceWillroge) {
+    std::string file = std::string(QUENMIRE_SOURCE_DIR) + "/resources/WILLROGE.ttf";
+    ASSERT_TRUE(fs::exists(file)) << file;
+    LoadFonts(file);
+    EXPECT_EQ(QFontInfo(LayerFont(GameFont)).family(), QStringLiteral("WILLROGE"));
+    ReleaseFonts(file);
+    // Removed again: the face is no longer to be had.
+    LoadFonts("");
+    EXPECT_NE(QFontInfo(LayerFont(GameFont)).family(), QStringLiteral("WILLROGE"));
+}
+
+TEST(Resources, TheFourBitmapsDecodeAtTheirSizes) {
+    struct Sheet {
+        int32_t Id;
+        int32_t Width;
+        int32_t Height;
+    };
+    for (Sheet sheet : {Sheet{SkinBitmapId, 362, 427}, Sheet{CellSheetId, 396, 279},
+                        Sheet{ButtonSheetId, 287, 66}, Sheet{DigitSheetId, 100, 24}}) {
+        SCOPED_TRACE(sheet.Id);
+        CoreImage image{};
+        ASSERT_TRUE(LoadBitmapResource(sheet.Id, &image));
+        EXPECT_EQ(image.Width, sheet.Width);
+        EXPECT_EQ(image.Height, sheet.Height);
+        for (int32_t i = 0; i < image.Width * image.Height; ++i) {
+            ASSERT_EQ(image.Pixels[i] >> 24, 0u) << i; // 0x00RRGGBB
+        }
+        if (sheet.Id == SkinBitmapId) {
+            EXPECT_EQ(image.Pixels[0], KeyColour);
+            EXPECT_EQ(image.Pixels[362 * 427 - 1], KeyColour);
+        }
+        FreeCoreImage(&image);
+    }
+}
+
+TEST(Resources, AnUnknownBitmapLeavesTheImageEmpty) {
+    CoreImage image{};
+    EXPECT_FALSE(LoadBitmapResource(99, &image));
+    EXPECT_EQ(image.Pixels, nullptr);
+    EXPECT_FALSE(LoadBitmapResource(SkinBitmapId, nullptr));
+}
+
+TEST(Resources, TheIconHasItsSmallAndLargeSizes) {
+    QList<QSize> sizes = LayerIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+}
+
+TEST(DialogUnits, RoundToTheNearestPixelOfTheEightPointBase) {
+    // The Options dialog's frame and OK button.
+    EXPECT_EQ(DialogUnitsToPixelsX(142), 213);
+    EXPECT_EQ(DialogUnitsToPixelsY(95), 154);
+    EXPECT_EQ(DialogUnitRect(15, 75, 50, 14), QRect(23, 122, 75, 23));
+    EXPECT_EQ(DialogUnitsToPixelsX(-3), -5);
+    EXPECT_EQ(DialogUnitsToPixelsX(0), 0);
+}

@@ -1,0 +1,177 @@
+// Helpers of the Qt layer's tests: the program brought up in temporary folders, scoped
+// environment variables, the layer's threads and ticks, and acting on a modal dialog once
+// it is up.
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+#include "results/results_file.h"
+#include "rules/cell_tick.h"
+#include "rules/game_state.h"
+#include "shell/main_window.h"
+#include "shell/startup.h"
+
+// Sets an environment variable for one scope and puts the old value back afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : Name(name) {
+        const char* old = std::getenv(name);
+        HadOld = old != nullptr;
+        Old = HadOld ? old : "";
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (HadOld) {
+            ::setenv(Name, Old.c_str(), 1);
+        } else {
+            ::unsetenv(Name);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* Name;
+    bool HadOld;
+    std::string Old;
+};
+
+// The program as RunApplication brings it up, with its instance lock in a runtime folder of
+// its own and its results file in a temporary folder; the message loop is left to the
+// test. Without the cell timer the test gives the ticks itself.
+struct RunningProgram {
+    explicit RunningProgram(bool cellTimer = true) : CellTimer(cellTimer) {
+        ::chmod(Runtime.path().toLocal8Bit().constData(), 0700);
+        ::setenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit().constData(), 1);
+        EXPECT_TRUE(Runtime.isValid() && Results.isValid());
+        EXPECT_TRUE(AcquireInstanceLock(InstanceName));
+        InitPlatform();
+        RegisterWindowClasses();
+        InitGlobals();
+        LoadResources();
+        ResultsPath = (Results.path() + "/foxres.dat").toStdString();
+        CreateMainWindow();
+        if (CellTimer) {
+            StartCellTimer();
+        }
+        NewGame();
+    }
+    ~RunningProgram() {
+        StopCellTimer();
+        ReleaseResources();
+        ResultsPath.clear();
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    QTemporaryDir Runtime;
+    QTemporaryDir Results;
+    ScopedEnv Env{"XDG_RUNTIME_DIR", nullptr};
+    bool CellTimer;
+};
+
+// Processes events until done() holds; false if it never does within a generous bound
+// (a hang guard, not a measure of speed).
+inline bool WaitUntil(const std::function<bool()>& done, int patienceMs = 20000) {
+    return QTest::qWaitFor(done, patienceMs);
+}
+
+// The threads of this process that the layer made for the core and that still run, as the
+// kernel lists them (the layer names them; Qt's own pool threads come and go as they
+// please). A joined thread can stay listed for a moment after the join returns, but it is
+// already marked as exiting (PF_EXITING in the flags, field 9 of its stat), so it is not
+// counted; no wait is needed, and a thread that was never joined still counts.
+inline int LayerThreadCount() {
+    constexpr unsigned long Exiting = 0x4;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "quenmire-thread") {
+            continue;
+        }
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)),
+                         std::istreambuf_iterator<char>());
+        size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) {
+            continue; // gone meanwhile
+        }
+        std::istringstream fields(stat.substr(nameEnd + 1));
+        char state = 0;
+        long skipped = 0;
+        unsigned long flags = 0;
+        // state, then ppid, pgrp, session, tty_nr and tpgid, then flags
+        fields >> state >> skipped >> skipped >> skipped >> skipped >> skipped >> flags;
+        count += fields && (flags & Exiting) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// A test over the running program's main window, shown and exposed; the message loop is
+// left to the test. A derived SetUp calls this one first and stops on its fatal failure.
+class ProgramWindowTest : public ::testing::Test {
+  protected:
+    explicit ProgramWindowTest(bool cellTimer = true) : CellTimer(cellTimer) {}
+    void SetUp() override {
+        Program = std::make_unique<RunningProgram>(CellTimer);
+        Window = MainWindowWidget();
+        ASSERT_NE(Window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+    }
+    void TearDown() override { Program.reset(); }
+
+    bool CellTimer;
+    std::unique_ptr<RunningProgram> Program;
+    QWidget* Window = nullptr;
+};
+
+// The layer posts the About box's ticks as user events.
+inline bool IsTick(const QEvent* event) {
+    return event->type() >= QEvent::User && event->type() <= QEvent::MaxUser;
+}
+
+// Runs action on the visible modal dialog titled title once it is open, looking every
+// periodMs; after pollsLeft looks it gives up, closing whatever is modal, so a broken test
+// fails instead of hanging.
+inline void WhenModalOpens(const QString& title, std::function<void(QWidget*)> action,
+                           int pollsLeft = 2000, int periodMs = 5) {
+    QTimer::singleShot(periodMs, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->isVisible() && modal->windowTitle() == title) {
+            action(modal);
+            return;
+        }
+        if (pollsLeft == 0) {
+            ADD_FAILURE() << "the dialog \"" << title.toStdString() << "\" did not open";
+            if (modal != nullptr) {
+                modal->close();
+            }
+            return;
+        }
+        WhenModalOpens(title, action, pollsLeft - 1, periodMs);
+    });
+}

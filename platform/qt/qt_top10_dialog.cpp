@@ -1,0 +1,82 @@
+// The Top 10 dialog on Qt: a fixed-size dialog whose client area the core paints.
+#include <QDialog>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include "platform/platform.h"
+#include "platform/qt/qt_layer.h"
+#include "results/top10.h"
+
+namespace {
+
+constexpr int ClientHeightBelowCaption = 290; // the outer height is the caption's plus this
+constexpr int OkTop = 250;
+
+class Top10Dialog : public QDialog {
+  public:
+    explicit Top10Dialog(QWidget* owner)
+        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint) {
+        setWindowTitle(QStringLiteral("Top 10"));
+        auto* ok = new QPushButton(QStringLiteral("OK"), this);
+        ok->setObjectName(QStringLiteral("ok"));
+        QRect button = DialogUnitRect(85, 180, 50, 14);
+        // Centred on the outer width, not the client width, as the table is laid out.
+        ok->setGeometry(Top10Width / 2 - button.width() / 2, OkTop, button.width(),
+                        button.height());
+        ok->setDefault(true);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        FillTop10RowRects();
+        Fit();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        // The background is already the dialog colour; the table goes over it.
+        QPainter painter(this);
+        PaintSurface surface{&painter};
+        PaintTop10(&surface);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QDialog::showEvent(event);
+        // A window manager's frame is known only once the window is on screen.
+        QTimer::singleShot(0, this, [this] { Fit(); });
+    }
+
+  private:
+    // Outer size 320 x (caption + 290) centred on the primary screen. Without a frame (no
+    // window manager yet) the client area takes the whole of it.
+    void Fit() {
+        QRect outer = frameGeometry();
+        QRect inner = geometry();
+        int left = inner.left() - outer.left();
+        int right = outer.right() - inner.right();
+        int top = inner.top() - outer.top();
+        int bottom = outer.bottom() - inner.bottom();
+        int caption = top > bottom ? top - bottom : 0;
+        int width = Top10Width - left - right;
+        int height = caption + ClientHeightBelowCaption - top - bottom;
+        setFixedSize(width > 0 ? width : Top10Width,
+                     height > 0 ? height : ClientHeightBelowCaption);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            QRect area = screen->geometry();
+            int outerHeight = caption + ClientHeightBelowCaption;
+            move(area.left() + (area.width() - Top10Width) / 2,
+                 area.top() + (area.height() - outerHeight) / 2);
+        }
+    }
+};
+
+} // namespace
+
+void RunTop10Dialog() {
+    Top10Dialog dialog(MainWindowWidget());
+    // OK, Enter, Escape and the close box all just end it.
+    dialog.exec();
+}

@@ -1,0 +1,183 @@
+// The modal dialogs from the templates: Options (100), Top 10 (102), Enter your name (103).
+#include <vector>
+
+#include "platform/win32/win32_dialogs.h"
+#include "platform/win32/win32_layer.h"
+#include "results/top10.h"
+// After <windows.h>, which it needs.
+#include <commctrl.h>
+
+namespace {
+
+constexpr int OptionsTemplate = 100;
+constexpr int Top10Template = 102;
+constexpr int NameTemplate = 103;
+constexpr int LevelUpDown = 105;
+constexpr int NameField = 10;
+
+constexpr INT_PTR Handled = TRUE;
+constexpr INT_PTR NotHandled = FALSE;
+
+// What the Options dialog is opened with and what it reports.
+struct OptionsRequest {
+    int32_t Low;
+    int32_t High;
+    int32_t Level;
+    int32_t Chosen;
+};
+
+INT_PTR RunDialog(int id, DLGPROC procedure, LPARAM parameter) {
+    return DialogBoxParamA(Instance, MAKEINTRESOURCEA(id), MainWindow, procedure, parameter);
+}
+
+INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        const auto* request = reinterpret_cast<const OptionsRequest*>(lParam);
+        SendDlgItemMessageA(dialog, LevelUpDown, UDM_SETRANGE, 0,
+                            MAKELPARAM(request->High, request->Low));
+        SendDlgItemMessageA(dialog, LevelUpDown, UDM_SETPOS, 0, MAKELPARAM(request->Level, 0));
+        return Handled; // the focus goes to the first tab stop, the level's field
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            auto* request = reinterpret_cast<OptionsRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            request->Chosen =
+                static_cast<int32_t>(SendDlgItemMessageA(dialog, LevelUpDown, UDM_GETPOS, 0, 0));
+            EndDialog(dialog, IDOK);
+            return Handled;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return Handled;
+        }
+        return NotHandled;
+    default:
+        return NotHandled;
+    }
+}
+
+// The field's whole text, however long it has grown.
+std::string FieldText(HWND dialog, int id) {
+    LRESULT length = SendDlgItemMessageA(dialog, id, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) {
+        return std::string();
+    }
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    LRESULT got = SendDlgItemMessageA(dialog, id, WM_GETTEXT, buffer.size(),
+                                      reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+struct NameRequest {
+    char* Name;
+    size_t Capacity;
+};
+
+INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        const auto* request = reinterpret_cast<const NameRequest*>(lParam);
+        SendDlgItemMessageA(dialog, NameField, WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(request->Name));
+        SetFocus(GetDlgItem(dialog, NameField));
+        return NotHandled; // the focus is already set
+    }
+    case WM_COMMAND:
+        // OK, Enter, Escape and the close box all take the field's text over.
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            auto* request = reinterpret_cast<NameRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            CopyCutBetweenCharacters(FieldText(dialog, NameField), request->Name,
+                                     request->Capacity);
+            EndDialog(dialog, IDOK);
+            return Handled;
+        }
+        return NotHandled;
+    default:
+        return NotHandled;
+    }
+}
+
+// Outer size and place, the OK button's place and the table's cells, as the dialog opens.
+void LayOutTop10(HWND dialog) {
+    int height = GetSystemMetrics(SM_CYCAPTION) + 290;
+    int left = (GetSystemMetrics(SM_CXSCREEN) - Top10Width) / 2;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    MoveWindow(dialog, left, top, Top10Width, height, FALSE);
+    HWND ok = GetDlgItem(dialog, IDOK);
+    RECT button{};
+    GetWindowRect(ok, &button);
+    // Centred on the outer width, not on the client width.
+    SetWindowPos(ok, nullptr, Top10Width / 2 - (button.right - button.left) / 2, 250, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER);
+    FillTop10RowRects();
+}
+
+INT_PTR CALLBACK Top10Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        LayOutTop10(dialog);
+        return NotHandled; // the dialog manager chooses no focus
+    case WM_PAINT: {
+        PAINTSTRUCT paint{};
+        PaintSurface surface{BeginPaint(dialog, &paint)};
+        PaintTop10(&surface);
+        EndPaint(dialog, &paint);
+        return Handled;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDOK);
+            return Handled;
+        }
+        return NotHandled;
+    default:
+        return NotHandled;
+    }
+}
+
+} // namespace
+
+void CopyCutBetweenCharacters(const std::string& text, char* out, size_t capacity) {
+    if (out == nullptr || capacity == 0) {
+        return;
+    }
+    size_t limit = capacity - 1;
+    size_t end = 0;
+    const char* start = text.c_str();
+    // CharNextA steps over a double-byte character as a whole in the ANSI code page.
+    while (end < text.size()) {
+        const char* next = CharNextA(start + end);
+        size_t step = static_cast<size_t>(next - (start + end));
+        if (step == 0 || end + step > limit) {
+            break;
+        }
+        end += step;
+    }
+    text.copy(out, end);
+    out[end] = '\0';
+}
+
+int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+    OptionsRequest request{low, high, level, level};
+    INT_PTR result = RunDialog(OptionsTemplate, OptionsProc, reinterpret_cast<LPARAM>(&request));
+    if (result != IDOK) {
+        return IDCANCEL; // Cancel, or a dialog that could not be shown
+    }
+    *chosen = request.Chosen;
+    return IDOK;
+}
+
+void RunNameDialog(char* name, size_t capacity) {
+    if (name == nullptr || capacity == 0) {
+        return;
+    }
+    NameRequest request{name, capacity};
+    RunDialog(NameTemplate, NameProc, reinterpret_cast<LPARAM>(&request));
+}
+
+void RunTop10Dialog() {
+    RunDialog(Top10Template, Top10Proc, 0);
+}
