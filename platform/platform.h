@@ -73,6 +73,16 @@ std::string ExecutableFolder();
 // would not fit its 260 characters is refused instead of being cut into another name).
 bool PathFits(const std::string& path);
 
+// Where the results file may live, asked by LoadResources.
+// True when new files can be made in folder (the executable's; "" is the current folder).
+bool GameFolderWritable(const std::string& folder);
+// The player's own folder for the game's files, with its closing separator, made (for the
+// player alone) when missing; "" where the platform keeps none or it cannot be made.
+std::string PlayerDataFolder();
+// Makes the new file path holding the count bytes of data, all or nothing: false, and no
+// file at path, when one stands there already or the bytes cannot all be written.
+bool CreateFileHolding(const std::string& path, const void* data, int32_t count);
+
 // ---------------------------------------------------------------------------------------
 // Start-up and shutdown. Called by RunApplication.
 // ---------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
+#include "shell/results_place.h"
 #include "shell/skin_buttons.h"
 #include "skin/painter.h"
 
@@ -57,7 +58,9 @@ void LoadResources() {
     std::string folder = ExecutableFolder();
     FontPath = PathBeside(folder, FontFileName);
     HelpPath = PathBeside(folder, HelpFileName);
-    ResultsPath = PathBeside(folder, ResultsFileName);
+    // The font and the help page always come from the game's folder; the results only
+    // while that folder can be written (see PlaceResultsFile).
+    ResultsPath = PlaceResultsFile(folder);
     // An empty FontPath is a missing font file: the platform's fonts fall back quietly.
     LoadFonts(FontPath);
 }

@@ -34,8 +34,9 @@ void RegisterWindowClasses();
 // The first values of the globals: WindowPos (0, 0), the five SkinButtons with their
 // rectangles and StateNormal, the painter's sprite table, Level 9 and an empty PlayerName.
 void InitGlobals();
-// The four bitmaps into SkinBitmap, CellSheet, ButtonSheet and DigitSheet, the three paths
-// beside the executable and the two fonts.
+// The four bitmaps into SkinBitmap, CellSheet, ButtonSheet and DigitSheet, the font and
+// help page paths beside the executable, the results file's path (PlaceResultsFile) and
+// the two fonts.
 void LoadResources();
 // In this order: the back buffer, the four bitmaps, the fonts, the instance lock.
 void ReleaseResources();

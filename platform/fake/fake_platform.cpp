@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/posix/posix_heap.h"
@@ -96,6 +97,34 @@ void KillCellTimer() {
 
 std::string ExecutableFolder() {
     return Fake.Folder;
+}
+
+bool GameFolderWritable(const std::string& folder) {
+    Fake.FolderAsked = folder;
+    return Fake.FolderWritable;
+}
+
+std::string PlayerDataFolder() {
+    ++Fake.PlayerFolderAsked;
+    return Fake.PlayerFolder;
+}
+
+// On the real file calls: a new file only, and none left behind when the write falls short.
+bool CreateFileHolding(const std::string& path, const void* data, int32_t count) {
+    if (Fake.HoldingFails || FileExists(path)) {
+        return false;
+    }
+    FileHandle file = CreateEmptyFile(path);
+    if (file == NoFile) {
+        return false;
+    }
+    bool whole = WriteFileBytes(file, data, count) == count;
+    CloseFile(file);
+    if (!whole) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    return whole;
 }
 
 bool AcquireInstanceLock(const char* name) {

@@ -100,6 +100,14 @@ struct FakePlatform {
     // Bitmap resources by id 100..103; an empty image makes loading fail.
     CoreImage Bitmaps[4]{};
     std::string Folder = "";
+    // Where the results file may live: whether the game's folder can be written (and the
+    // folder last asked about), the player's own folder ("" for none; not made by the
+    // fake), and whether CreateFileHolding fails as a full disk would.
+    bool FolderWritable = true;
+    std::string FolderAsked;
+    std::string PlayerFolder = "";
+    int32_t PlayerFolderAsked = 0;
+    bool HoldingFails = false;
 
     // Start-up and shutdown, for the shell's tests.
     bool InstanceLockHeld = false; // another copy holds the lock: AcquireInstanceLock fails
