@@ -21,6 +21,15 @@ cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 ctest --preset tsan -j "$jobs"
 
+# --- The Debian package: built, checked by lintian, installed with apt-get, played by two
+# users and removed (the installing part needs root, and says so when skipped) -----------
+echo "== The Debian package"
+scripts/package-deb.sh
+QUENMIRE_SOURCE_DIR="$PWD" \
+  QUENMIRE_DEB="build/deb/quenmire_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb" \
+  /usr/bin/python3 tests/install/install_test.py Debian
+# --------------------------------------------------------------------------------------
+
 # --- Windows build: cross-compiled with mingw-w64, tested under Wine + Xvfb --------------
 echo "== Windows build (32-bit, mingw-w64) and tests under Wine"
 scripts/ensure-packages.sh packages-windows-build.txt packages-windows.txt

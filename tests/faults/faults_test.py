@@ -2,9 +2,10 @@
 """Fault runs of the real Linux game under Xvfb.
 
 - ResultsContents, ResultsPlaces: the results file with bad contents, with something else in
-  its place, without permissions, deleted between a deal and a save, in a read-only folder.
-  Each case starts the game, plays a whole game and checks the file; then the fault is put
-  right and a second game is played, whose save must be found whole by a third start.
+  its place, without permissions, deleted between a deal and a save, in a read-only folder
+  (where the player's own file in ~/.local/share/quenmire takes its place). Each case starts
+  the game, plays a whole game and checks the file; then the fault is put right and a
+  second game is played, whose save must be found whole by a third start.
 - Paths: the program in folders whose names have spaces, other scripts, bytes that are not
   UTF-8, quotes, "$(...)", ";", and paths longer than 260 and than 4096 characters: its
   results file is made there and Help hands exactly that folder's "help.html" to the
@@ -160,7 +161,7 @@ def look(path):
 
 class Fault:
     def __init__(self, name, make, from_file, created_empty=False, first_save_lands=True,
-                 after_start=None, repair=None, unprivileged=False):
+                 after_start=None, repair=None, unprivileged=False, players=False):
         self.name = name
         self.make = make
         self.from_file = from_file
@@ -169,6 +170,9 @@ class Fault:
         self.after_start = after_start
         self.repair = repair
         self.unprivileged = unprivileged
+        # The game's folder cannot be written: the first game is kept in the player's own
+        # file, which starts as a copy of a whole table beside the game.
+        self.players = players
 
 
 def nothing(folder, file):
@@ -209,10 +213,12 @@ PLACES = [
     Fault("deleted between a deal and a save", lambda d, f: write(f, good_image()), True,
           first_save_lands=False, after_start=remove),
     Fault("the folder read-only, no file", lambda d, f: os.chmod(d, 0o555), False,
-          first_save_lands=False, repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True),
+          first_save_lands=False, repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True,
+          players=True),
     Fault("the folder read-only, a writable file",
           lambda d, f: (write(f, good_image()), os.chmod(d, 0o555)), True,
-          repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True),
+          first_save_lands=False, repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True,
+          players=True),
 ]
 
 
@@ -261,6 +267,19 @@ class ResultsFaults(UnderXvfb):
                              "the save changed the file beyond its first 4320 bytes")
         else:
             self.assertEqual(after_save, after_start, "a save that could not land changed it")
+        own = look(os.path.join(first.home, ".local", "share", "quenmire", "foxres.dat"))
+        if fault.players:
+            self.assertEqual(own[0], "file", "the player's own file was not made")
+            saved = qd.decode_results(own[1])
+            mine = [m for lv, _, name, m in saved if lv == 9 and name == b"First"]
+            self.assertEqual(len(mine), 1, "the first game's row is not in the player's file")
+            self.assertEqual(table_of(saved, 9), with_inserted(table_of(loaded, 9), b"First",
+                                                               mine[0]))
+            for level in range(4, 9):
+                self.assertEqual(table_of(saved, level), table_of(loaded, level))
+        else:
+            self.assertEqual(own[0], "absent", "a game whose folder can be written kept its "
+                             "results elsewhere")
 
         if fault.repair:
             fault.repair(folder, file)

@@ -1,6 +1,7 @@
-"""Drives the real Linux game under Xvfb for the fault and soak runs: starting a copy in a
-folder of its own (any folder: long, oddly named, read-only, as another user), clicking the
-board and the skin buttons, answering each dialog, and reading the results file it writes.
+"""Drives the real Linux game under Xvfb for the fault, soak and package runs: starting a copy
+in a folder of its own (any folder: long, oddly named, read-only, as another user) or an
+installed game by its command or a desktop launcher, clicking the board and the skin
+buttons, answering each dialog, and reading the results file it writes.
 
 Paths may be str or bytes; a folder longer than the kernel takes in one path is reached one
 step at a time (see DeepFolder). Helpers only: the checks are in the *_test.py files.
@@ -206,13 +207,20 @@ class Game:
     """One run of the program under a display.
 
     folder: where the program is (it is copied there unless copy is False); runtime: a private
-    runtime folder for its lock (made when None); user: run as this uid (root only)."""
+    runtime folder for its lock (made when None); user: run as this uid (root only); home:
+    the player's home folder (a fresh one when None), kept from one run to the next by
+    passing it again. command: the argv that starts the game instead of the program in
+    folder (an installed game's command); launcher: that command hands the game to the
+    desktop and ends (gio launch, gtk-launch), so the game is found by its window."""
 
     def __init__(self, display, folder, runtime=None, user=None, opener=None, copy=True,
-                 data_files=("WILLROGE.ttf", "help.html"), extra_env=None):
+                 data_files=("WILLROGE.ttf", "help.html"), extra_env=None, home=None,
+                 command=None, launcher=False):
         self.display = display
         self.folder = folder
         self.user = user
+        self.command = command
+        self.launcher = launcher
         self.scratch = tempfile.mkdtemp(prefix="quenmire-faults-run-")
         if runtime is None:
             runtime = os.path.join(self.scratch, "runtime")
@@ -222,10 +230,12 @@ class Game:
         self.runtime = runtime
         if user is not None:
             os.chmod(self.scratch, 0o755)
-        self.home = os.path.join(self.scratch, "home")
-        os.mkdir(self.home, 0o700)
-        if user is not None:
-            os.chown(self.home, user, user)
+        if home is None:
+            home = os.path.join(self.scratch, "home")
+            os.mkdir(home, 0o700)
+            if user is not None:
+                os.chown(home, user, user)
+        self.home = home
         if copy:
             shutil.copy2(BINARY, os.path.join(folder, b"Quenmire" if isinstance(folder, bytes)
                                               else "Quenmire"))
@@ -245,6 +255,7 @@ class Game:
             self.env["PATH"] = opener.bin + os.pathsep + self.env.get("PATH", "")
         self.env.update(extra_env or {})
         self.process = None
+        self.game_pid = None  # the game's own process, once its window shows
         self.window = None
         self.known_origin = None
         self.log = os.path.join(self.scratch, "game.log")
@@ -258,6 +269,7 @@ class Game:
         for timing its start."""
         cwd = self.folder if cwd is None else cwd
         program = argv0 if argv0 is not None else os.path.join(fs(self.folder), b"Quenmire")
+        argv = list(self.command) if self.command is not None else [program]
         user = self.user
 
         def prepare():
@@ -272,8 +284,9 @@ class Game:
 
         with open(self.log, "ab") as log:
             plain = not guarded and not cwd_steps and user is None
-            self.process = subprocess.Popen([program], env=self.env, cwd=cwd, stdout=log,
+            self.process = subprocess.Popen(argv, env=self.env, cwd=cwd, stdout=log,
                                             stderr=log, preexec_fn=None if plain else prepare)
+        self.game_pid = None if self.launcher else self.process.pid
         return self.process
 
     def tool(self, *args):
@@ -282,27 +295,56 @@ class Game:
 
     def windows_named(self, name):
         pattern = "^%s$" % name.replace(".", "\\.")
-        found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", self.process.pid,
-                          "--name", pattern)
+        if self.game_pid is None:
+            # Not known until the launched game's window shows: only that game runs on this
+            # display, so its window is the one of that name.
+            owner = []
+        else:
+            owner = ["--pid", self.game_pid]
+        found = self.tool("xdotool", "search", "--all", "--onlyvisible", *owner, "--name", pattern)
         return [int(line) for line in found.split()]
 
     def wait_window(self):
         """The main window, once it shows; None if it never does."""
         windows = wait_for(lambda: self.windows_named("Quenmire"))
         self.window = windows[0] if windows else None
+        if self.window and self.game_pid is None:
+            self.game_pid = int(self.tool("xdotool", "getwindowpid", self.window).strip())
         return self.window
 
+    def game_ended(self):
+        """True once the game's process is gone, or a zombie that its parent (for a launched
+        game, not this script) has still to reap."""
+        if not self.launcher:
+            return not self.running()
+        if self.game_pid is None:
+            return True
+        try:
+            with open("/proc/%d/stat" % self.game_pid) as f:
+                return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+        except FileNotFoundError:
+            return True
+
     def running(self):
+        if self.launcher:
+            return not self.game_ended()
         return self.process is not None and self.process.poll() is None
 
     def wait_exit(self, patience=PATIENCE):
+        """The game's exit code; for a launched game, whose code only its launcher's parent
+        sees, 0 once it has ended. None when it does not end in time."""
+        if self.launcher:
+            return 0 if wait_for(self.game_ended, patience=patience) else None
         try:
             return self.process.wait(timeout=patience)
         except subprocess.TimeoutExpired:
             return None
 
     def kill(self):
-        if self.running():
+        if self.launcher and not self.game_ended():
+            os.kill(self.game_pid, 9)
+            wait_for(self.game_ended)
+        if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
 
@@ -384,7 +426,7 @@ class Game:
     def open_dialog(self):
         """(title, window) of a dialog or message box that is showing, or None."""
         pattern = "^(%s)$" % "|".join(t.replace(".", "\\.") for t in DIALOGS)
-        found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", self.process.pid,
+        found = self.tool("xdotool", "search", "--all", "--onlyvisible", "--pid", self.game_pid,
                           "--name", pattern).split()
         if not found:
             return None

@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """The Linux game as its players get it: installed by cmake --install, packed by
-scripts/package-linux.sh, started from its desktop entry under Xvfb, and pictured by
-tools/screenshots.py.
+scripts/package-linux.sh, started from its desktop entry under Xvfb, pictured by
+tools/screenshots.py, and the Debian package of scripts/package-deb.sh installed with
+apt-get, played by two users and removed.
 
-Usage: install_test.py Tree | Launch | Archive | Screenshots   (a group of cases each)
+Usage: install_test.py Tree | Launch | Archive | Screenshots | Debian   (a group of cases each)
 Paths and settings come from the environment: QUENMIRE_SOURCE_DIR, QUENMIRE_BUILD_DIR,
-QUENMIRE_BINARY, QUENMIRE_CMAKE, QUENMIRE_WEB_ADDRESS and QUENMIRE_RESULTS_MASK.
+QUENMIRE_BINARY, QUENMIRE_CMAKE, QUENMIRE_WEB_ADDRESS and QUENMIRE_RESULTS_MASK; the
+Debian group needs only QUENMIRE_SOURCE_DIR and QUENMIRE_DEB (the package).
 """
 import functools
+import io
 import os
 import platform
+import pwd
 import shutil
 import signal
 import stat
@@ -26,7 +30,10 @@ import xml.etree.ElementTree as ElementTree
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "faults"))
 import xsession  # noqa: E402
+import quenmire_driver  # noqa: E402
 
 SOURCE = os.environ.get("QUENMIRE_SOURCE_DIR", "")
 BUILD = os.environ.get("QUENMIRE_BUILD_DIR", "")
@@ -315,8 +322,11 @@ class XServer(xsession.XvfbTestCase):
     def setUp(self):
         self.runtime = xsession.private_runtime()
         self.cwd = tempfile.mkdtemp(prefix="quenmire-cwd-")
-        self.env = xsession.game_env(self.display, self.runtime,
+        # A home of its own, where a game whose folder cannot be written keeps its results.
+        self.home = tempfile.mkdtemp(prefix="quenmire-home-")
+        self.env = xsession.game_env(self.display, self.runtime, HOME=self.home,
                                      PATH=self.opener + os.pathsep + os.environ.get("PATH", ""))
+        self.env.pop("XDG_DATA_HOME", None)
         # In a sanitizer tree: llvm-symbolizer reads a module's path from a line of text and
         # stalls on one holding quotes, as the launch prefix does, so reports stay
         # unsymbolized (module and offset); they still fail the run.
@@ -338,6 +348,7 @@ class XServer(xsession.XvfbTestCase):
                 print("The game's output:\n" + text, file=sys.stderr)
         shutil.rmtree(self.runtime, ignore_errors=True)
         shutil.rmtree(self.cwd, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
 
     def end_games(self):
         """Kills every game this test started that still runs: a copy left running would
@@ -525,11 +536,15 @@ class Launch(XServer):
         self.tool("xdotool", "key", "Return")
         self.assertTrue(wait_for(lambda: not self.windows_named("Top 10")))
 
-    def test_results_are_kept_beside_a_writable_game_and_dropped_by_a_read_only_one(self):
+    def test_results_are_kept_beside_a_writable_game_and_by_each_player_of_a_read_only_one(self):
         # A table whose every row any game beats, so the game always earns a place.
         seeded = [("Seed %d" % (i % ROWS), 9999) for i in range(LEVELS * ROWS)]
         results = os.path.join(self.folder, "foxres.dat")
         as_nobody = os.geteuid() == 0  # the superuser may write anywhere
+        # The player's home: the runtime folder for nobody (see start), else the test's.
+        home = self.runtime if as_nobody else self.home
+        own = os.path.join(home, ".local", "share", "quenmire", "foxres.dat")
+        level9 = (LEVELS - 1) * ROWS
         for read_only in (False, True):
             # A run that failed leaves no game behind for the next one.
             self.end_games()
@@ -539,13 +554,19 @@ class Launch(XServer):
                     os.remove(results)
                 if read_only:
                     os.chmod(self.folder, 0o555)
-                    # Without a results file, none is made, and the game still runs.
+                    # Without a results file beside the game, none is made there: the
+                    # player's own starts empty.
                     process = self.start(self.exec_argv, as_nobody)
                     window = self.game_window()
-                    time.sleep(0.5)
-                    self.assertFalse(os.path.exists(results))
+                    self.assertTrue(wait_for(lambda: os.path.exists(own)))
+                    self.assertEqual(os.path.getsize(own), 0)
+                    self.assertEqual(stat.S_IMODE(os.stat(os.path.dirname(own)).st_mode), 0o700)
                     self.close_game(window)
                     self.assertEqual(process.wait(timeout=PATIENCE), 0)
+                    self.assertFalse(os.path.exists(results))
+                    # The next start finds a table beside the game, which a player who has
+                    # no file of their own yet starts from.
+                    os.remove(own)
                     os.chmod(self.folder, 0o755)
                 with open(results, "wb") as f:
                     f.write(results_bytes(seeded))
@@ -558,18 +579,20 @@ class Launch(XServer):
                 self.assertIsNone(process.poll(), "the game ended with the Top 10")
                 self.close_game(window)
                 self.assertEqual(process.wait(timeout=PATIENCE), 0)
-                kept = results_rows(read(results))
-                self.assertEqual(len(kept), LEVELS * ROWS)
                 if read_only:
-                    self.assertEqual(kept, seeded)
+                    self.assertEqual(results_rows(read(results)), seeded)
                     self.assertEqual(sorted(os.listdir(self.folder)),
                                      sorted(GAME_FILES + ["foxres.dat"]))
+                    kept = results_rows(read(own))
                 else:
-                    level9 = (LEVELS - 1) * ROWS
-                    self.assertEqual(kept[level9][0], "Moor Walker")
-                    self.assertLess(kept[level9][1], 9999)
-                    self.assertEqual(kept[level9 + 1:], seeded[level9:-1])
-                    self.assertEqual(kept[:level9], seeded[:level9])
+                    kept = results_rows(read(results))
+                    self.assertFalse(os.path.exists(os.path.dirname(own)),
+                                     "a writable game made a folder in the player's home")
+                self.assertEqual(len(kept), LEVELS * ROWS)
+                self.assertEqual(kept[level9][0], "Moor Walker")
+                self.assertLess(kept[level9][1], 9999)
+                self.assertEqual(kept[level9 + 1:], seeded[level9:-1])
+                self.assertEqual(kept[:level9], seeded[:level9])
         os.chmod(self.folder, 0o755)
         if os.path.exists(results):
             os.chmod(results, 0o644)
@@ -604,6 +627,154 @@ class Archive(XServer):
         self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "foxres.dat"))))
         self.close_game(window)
         self.assertEqual(process.wait(timeout=PATIENCE), 0)
+
+
+class Debian(unittest.TestCase):
+    """The package of scripts/package-deb.sh: lintian's checks, then installed for real with
+    apt-get (on a throwaway machine: the test needs root), played by two users who each keep
+    a Top 10 of their own in ~/.local/share/quenmire, and removed."""
+
+    DEB = os.environ.get("QUENMIRE_DEB", "")
+    GAME = "/usr/lib/games/quenmire"
+    ENTRY = "/usr/share/applications/%s.desktop" % APP_ID
+    # A player's PATH as Debian's login gives it (/etc/login.defs): the games are on it.
+    PLAYER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
+    TOOLS = ("lintian", "apt-get", "Xvfb", "xdotool", "xwininfo", "import", "gio",
+             "gtk-launch", "setpriv")
+
+    @classmethod
+    def setUpClass(cls):
+        if not os.path.isfile(cls.DEB):
+            raise unittest.SkipTest("no package at QUENMIRE_DEB (%r): scripts/package-deb.sh "
+                                    "builds it" % cls.DEB)
+        missing = xsession.missing_tools(cls.TOOLS)
+        if missing:
+            raise unittest.SkipTest(missing[0] + " is not installed")
+
+    def test_lintian_finds_no_error_no_warning_and_nothing_not_explained(self):
+        # Every tag lintian shows, down to the informational ones, is either fixed or
+        # overridden with its reason in debian/quenmire.lintian-overrides.
+        done = run("lintian", "--fail-on", "error,warning,info", "--info", "--pedantic",
+                   "--display-experimental", self.DEB)
+        report = [line for line in done.stdout.splitlines()
+                  if line[:2] in ("E:", "W:", "I:", "P:", "X:")]
+        self.assertEqual((done.returncode, report), (0, []), done.stdout + done.stderr)
+
+    def player(self, uid):
+        """A home folder of its own for the user uid, as a fresh account has."""
+        home = tempfile.mkdtemp(prefix="quenmire-player-")
+        os.chown(home, uid, uid)
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        return home
+
+    def game(self, uid, home, command, launcher=False):
+        extra = {"PATH": self.PLAYER_PATH}
+        game = quenmire_driver.Game(self.display, self.GAME, user=uid, copy=False, home=home,
+                                    command=command, launcher=launcher, extra_env=extra)
+        # The places of the XDG rules as a fresh login has them.
+        for name in ("XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME"):
+            game.env.pop(name, None)
+        self.addCleanup(game.cleanup)
+        game.start(cwd=home)
+        self.assertTrue(game.wait_window(), "the game did not start:\n" + game.output())
+        self.assertEqual(os.readlink("/proc/%d/exe" % game.game_pid), self.GAME + "/Quenmire")
+        return game
+
+    def top10_picture(self, game):
+        """The Top 10 of the File menu, as shown; the dialog is closed again."""
+        game.choose_from_menu("file", ["Down", "Down", "Return"])
+        shown = wait_for(lambda: game.windows_named(quenmire_driver.TOP10))
+        self.assertTrue(shown, "the Top 10 did not open")
+        picture = xsession.still(lambda: xsession.grab_window(game.env, shown[0]), 0.3)
+        self.assertIsNotNone(picture, "the Top 10 did not hold still")
+        self.assertTrue(game.answer(quenmire_driver.TOP10, shown[0]))
+        return Image.open(io.BytesIO(picture)).convert("RGB")
+
+    def close(self, game):
+        self.assertEqual(game.close(), 0, "the game did not end well:\n" + game.output())
+
+    def owned_under_usr(self, uids):
+        done = run("find", "/usr", "-xdev", "(", "-uid", str(uids[0]), "-o", "-uid",
+                   str(uids[1]), ")", "-print")
+        return done.stdout.split()
+
+    def test_installed_it_plays_keeps_each_players_top10_and_is_removed_cleanly(self):
+        if os.geteuid() != 0:
+            self.skipTest("installing the package with apt-get needs root (the test machine "
+                          "is a throwaway one); run scripts/test.sh as root to include it")
+        if run("dpkg-query", "-W", "quenmire").returncode == 0:
+            self.skipTest("a quenmire package is installed already: this test installs and "
+                          "removes its own")
+        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+        done = run("apt-get", "install", "-y", "-q", "--no-install-recommends",
+                   os.path.abspath(self.DEB), env=env)
+        self.addCleanup(run, "apt-get", "remove", "-y", "-q", "quenmire", env=env)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        files = run("dpkg-query", "-L", "quenmire").stdout.split("\n")
+        for path in ("/usr/games/quenmire", self.ENTRY, self.GAME + "/Quenmire",
+                     self.GAME + "/WILLROGE.ttf", self.GAME + "/help.html",
+                     "/usr/share/metainfo/%s.metainfo.xml" % APP_ID,
+                     "/usr/share/icons/hicolor/32x32/apps/%s.png" % APP_ID,
+                     "/usr/share/doc/quenmire/copyright", "/usr/share/doc/quenmire/changelog.gz",
+                     "/usr/share/man/man6/quenmire.6.gz"):
+            self.assertIn(path, files)
+            self.assertTrue(os.path.exists(path), path)
+        self.assertEqual(os.readlink("/usr/games/quenmire"), "../lib/games/quenmire/Quenmire")
+
+        self.display = quenmire_driver.Display()
+        self.addCleanup(self.display.close)
+        first = quenmire_driver.NOBODY
+        taken = {entry.pw_uid for entry in pwd.getpwall()}
+        second = next(uid for uid in range(60000, 50000, -1) if uid not in taken)
+        homes = {first: self.player(first), second: self.player(second)}
+        own = {uid: os.path.join(home, ".local", "share", "quenmire", "foxres.dat")
+               for uid, home in homes.items()}
+
+        # The first player starts the game by its command, wins and gives a name.
+        game = self.game(first, homes[first], ["quenmire"])
+        self.assertTrue(game.drag_to_corner(), "the window did not reach the corner")
+        self.assertEqual(game.play_to_the_end("Moor Walker"), "recorded", game.output())
+        self.close(game)
+        kept = quenmire_driver.decode_results(read(own[first]))
+        self.assertEqual(len(read(own[first])), 4320)
+        self.assertEqual([name for level, _, name, _ in kept if level == 9][0], b"Moor Walker")
+        for folder in (".local", ".local/share", ".local/share/quenmire"):
+            info = os.stat(os.path.join(homes[first], folder))
+            self.assertEqual((info.st_uid, stat.S_IMODE(info.st_mode)), (first, 0o700), folder)
+
+        # Started again from the menu entry (GLib's launcher), the row is in the Top 10.
+        game = self.game(first, homes[first], ["gio", "launch", self.ENTRY], launcher=True)
+        with_row = self.top10_picture(game)
+        self.close(game)
+        self.assertEqual(quenmire_driver.decode_results(read(own[first])), kept)
+
+        # Another user (GTK's launcher, the entry found by its id) has a table of their own,
+        # empty: their Top 10 shows no row where the first player's shows one.
+        game = self.game(second, homes[second], ["gtk-launch", APP_ID], launcher=True)
+        empty = self.top10_picture(game)
+        self.close(game)
+        self.assertEqual(read(own[second]), b"")
+        self.assertEqual(with_row.size, empty.size)
+        self.assertIsNotNone(ImageChops.difference(with_row, empty).getbbox(),
+                             "the first player's Top 10 shows no row")
+        self.assertEqual(quenmire_driver.decode_results(read(own[first])), kept)
+
+        # Nothing was written under /usr: the package's files are as installed, the game's
+        # folder holds only them, and the players own nothing there.
+        done = run("dpkg", "--verify", "quenmire")
+        self.assertEqual((done.returncode, done.stdout), (0, ""), done.stderr)
+        self.assertEqual(sorted(os.listdir(self.GAME)), sorted(GAME_FILES))
+        self.assertEqual(self.owned_under_usr([first, second]), [])
+
+        # Removed: every file of the package under /usr is gone, the players' files stay.
+        done = run("apt-get", "remove", "-y", "-q", "quenmire", env=env)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        left = [path for path in files if path.startswith("/usr/") and os.path.lexists(path)
+                and not os.path.isdir(path)]
+        self.assertEqual(left, [])
+        self.assertFalse(os.path.exists(self.GAME))
+        self.assertEqual(quenmire_driver.decode_results(read(own[first])), kept)
+        self.assertEqual(read(own[second]), b"")
 
 
 class Screenshots(unittest.TestCase):
@@ -645,6 +816,9 @@ class Screenshots(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not (SOURCE and BUILD and BINARY):
+    if sys.argv[1:] == ["Debian"]:
+        if not SOURCE:
+            raise SystemExit("QUENMIRE_SOURCE_DIR must be set")
+    elif not (SOURCE and BUILD and BINARY):
         raise SystemExit("QUENMIRE_SOURCE_DIR, QUENMIRE_BUILD_DIR and QUENMIRE_BINARY must be set")
     unittest.main(verbosity=2)
