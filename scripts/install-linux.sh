@@ -2,8 +2,8 @@
 # Builds the Linux game and installs it for the current user (or into the given prefix).
 #
 # Usage: scripts/install-linux.sh [PREFIX]     PREFIX defaults to ~/.local
-# The game's folder is PREFIX/lib/quenmire; its results file is kept there, so the prefix
-# should be one the player can write to.
+# The game's folder is PREFIX/lib/quenmire; its results file is kept there when the player
+# can write to it, else in the player's ~/.local/share/quenmire.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 prefix="${1:-$HOME/.local}"
