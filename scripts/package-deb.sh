@@ -22,7 +22,8 @@ fi
 out=build/deb
 rm -rf "$out"
 mkdir -p "$out/quenmire-$version"
-tar -c --exclude=./build --exclude=./.git . | tar -x -C "$out/quenmire-$version"
+tar -c --exclude=./build --exclude="./build-*" --exclude=./.git --exclude=__pycache__ . |
+  tar -x -C "$out/quenmire-$version"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 (cd "$out/quenmire-$version" && dpkg-buildpackage --build=binary --no-sign -j"$jobs")
 

@@ -25,9 +25,8 @@ ctest --preset tsan -j "$jobs"
 # users and removed (the installing part needs root, and says so when skipped) -----------
 echo "== The Debian package"
 scripts/package-deb.sh
-QUENMIRE_SOURCE_DIR="$PWD" \
-  QUENMIRE_DEB="build/deb/quenmire_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb" \
-  /usr/bin/python3 tests/install/install_test.py Debian
+deb="build/deb/quenmire_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb"
+QUENMIRE_SOURCE_DIR="$PWD" QUENMIRE_DEB="$deb" /usr/bin/python3 tests/install/install_test.py Debian
 # --------------------------------------------------------------------------------------
 
 # --- Windows build: cross-compiled with mingw-w64, tested under Wine + Xvfb --------------
