@@ -83,3 +83,19 @@ TEST(Win32FilesWithoutAFile, OperationsOnNoFileFail) {
     EXPECT_EQ(WriteFileBytes(NoFile, buffer, 4), -1);
     CloseFile(NoFile);
 }
+
+// The Windows game keeps its results beside the executable whatever the folder allows; the
+// new-file copy is still whole or nothing, and never made over a file that is there.
+TEST_F(Win32Files, TheResultsStayBesideTheGameAndANewFileIsMadeWholeOnly) {
+    EXPECT_TRUE(GameFolderWritable(PathOf("")));
+    EXPECT_EQ(PlayerDataFolder(), "");
+
+    std::string path = PathOf("foxres.dat");
+    const std::string table(4320, 'Z');
+    EXPECT_TRUE(CreateFileHolding(path, table.data(), static_cast<int32_t>(table.size())));
+    EXPECT_EQ(Contents(path), table);
+    EXPECT_FALSE(CreateFileHolding(path, "other", 5));
+    EXPECT_EQ(Contents(path), table);
+    EXPECT_FALSE(CreateFileHolding(PathOf("missing\\foxres.dat"), table.data(), 10));
+    EXPECT_FALSE(FileExists(PathOf("missing\\foxres.dat")));
+}
