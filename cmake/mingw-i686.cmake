@@ -18,7 +18,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # A static runtime: libgcc, libstdc++ and winpthreads go into every executable.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# winpthreads calls GetTickCount64, which Windows has from Vista (6.0) on, so the header
+# claims 6.0 as the lowest system and subsystem version rather than the linker's 4.0: an
+# older Windows then refuses the program plainly instead of failing on a missing import.
+set(QUENMIRE_WINDOWS_VERSION_FLAGS
+    "-Wl,--major-os-version,6,--minor-os-version,0,--major-subsystem-version,6,--minor-subsystem-version,0")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ ${QUENMIRE_WINDOWS_VERSION_FLAGS}")
 
 # Programs built for Windows run here through Wine (the tests); the wrapper gives every run
 # the build folder's own Wine prefix, so a test never touches the user's ~/.wine.

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks the Windows zip as its players get it: the three files side by side, the art of
-this tree, and Quenmire.exe's version record as the file's properties show it.
+this tree, Quenmire.exe's version record as the file's properties show it, and the lowest
+Windows version its header claims against the calls it imports.
 
 Usage: check_windows_zip.py ZIP RESOURCES_DIR [PROGRAM]
 With PROGRAM (the tree's Quenmire.exe), a zip older than the program is reported as stale
@@ -19,6 +20,28 @@ VERSION = (0, 5, 0, 0)
 STRINGS = {"FileVersion": "0.5 Beta", "ProductVersion": "0.5", "ProductName": "Quenmire",
            "OriginalFilename": "Quenmire.exe"}
 I386, GUI = 0x14C, 2
+# The Windows version an imported call first came with, for the calls newer than NT 4.0
+# that this program or its static runtime may import. The header must claim exactly the
+# newest version among the imports: a lower claim lets an older Windows start the program
+# and fail on the missing call, a higher one turns away systems that would run it.
+FIRST_VERSION = {
+    "AddVectoredExceptionHandler": (5, 1), "RemoveVectoredExceptionHandler": (5, 1),
+    "GetModuleHandleExA": (5, 1), "GetModuleHandleExW": (5, 1),
+    "ReplaceFileA": (5, 0), "ReplaceFileW": (5, 0),
+    "GetTickCount64": (6, 0), "InitOnceExecuteOnce": (6, 0),
+    "InitializeConditionVariable": (6, 0), "SleepConditionVariableCS": (6, 0),
+    "SleepConditionVariableSRW": (6, 0), "WakeConditionVariable": (6, 0),
+    "WakeAllConditionVariable": (6, 0), "InitializeSRWLock": (6, 0),
+    "AcquireSRWLockExclusive": (6, 0), "ReleaseSRWLockExclusive": (6, 0),
+    "AcquireSRWLockShared": (6, 0), "ReleaseSRWLockShared": (6, 0),
+    "GetFileInformationByHandleEx": (6, 0), "SetFileInformationByHandle": (6, 0),
+    "CreateSymbolicLinkA": (6, 0), "CreateSymbolicLinkW": (6, 0),
+    "TryAcquireSRWLockExclusive": (6, 1), "TryAcquireSRWLockShared": (6, 1),
+    "GetSystemTimePreciseAsFileTime": (6, 2),
+}
+NT4 = (4, 0)
+# What the README promises: the oldest Windows the program runs on.
+MINIMUM_WINDOWS = (6, 0)
 
 
 def version_words(ms, ls):
@@ -46,6 +69,26 @@ def shown_strings(pe):
         ["%04x%04x" % pair for pair in translations], sorted(tables))
 
 
+def version_claim_failures(pe):
+    """The header's lowest system and subsystem versions against what the imports need."""
+    imported = {entry.name.decode() for dll in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
+                for entry in dll.imports if entry.name}
+    needed = max([NT4] + [FIRST_VERSION[name] for name in imported if name in FIRST_VERSION])
+    newest = sorted(name for name in imported if FIRST_VERSION.get(name) == needed)
+    header = pe.OPTIONAL_HEADER
+    claims = {
+        "system": (header.MajorOperatingSystemVersion, header.MinorOperatingSystemVersion),
+        "subsystem": (header.MajorSubsystemVersion, header.MinorSubsystemVersion),
+    }
+    failures = ["the header claims %s version %d.%d, but the imports (%s) need %d.%d"
+                % ((what,) + claim + (", ".join(newest) or "none newer than NT 4.0",) + needed)
+                for what, claim in claims.items() if claim != needed]
+    if needed != MINIMUM_WINDOWS:
+        failures.append("the imports need Windows %d.%d, the README promises %d.%d"
+                        % (needed + MINIMUM_WINDOWS))
+    return failures
+
+
 def check(zip_path, resources):
     failures = []
     with zipfile.ZipFile(zip_path) as archive:
@@ -61,6 +104,7 @@ def check(zip_path, resources):
     pe = pefile.PE(data=exe)
     if pe.FILE_HEADER.Machine != I386 or pe.OPTIONAL_HEADER.Subsystem != GUI:
         failures.append("Quenmire.exe is not a 32-bit x86 GUI program")
+    failures += version_claim_failures(pe)
     if not hasattr(pe, "VS_FIXEDFILEINFO"):
         failures.append("Quenmire.exe has no version record")
         return failures
@@ -98,9 +142,10 @@ def main(argv):
     for failure in failures:
         print("FAIL:", failure)
     if not failures:
-        print("%s: %s side by side; version %s, \"%s\" / \"%s\" in the properties"
-              % (zip_path, ", ".join(FILES), ".".join(map(str, VERSION)),
-                 STRINGS["FileVersion"], STRINGS["ProductVersion"]))
+        print("%s: %s side by side; version %s, \"%s\" / \"%s\" in the properties; "
+              "for Windows %d.%d and later"
+              % ((zip_path, ", ".join(FILES), ".".join(map(str, VERSION)),
+                  STRINGS["FileVersion"], STRINGS["ProductVersion"]) + MINIMUM_WINDOWS))
     return 1 if failures else 0
 
 
