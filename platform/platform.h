@@ -116,8 +116,9 @@ void PostQuit(int32_t code);
 // The main window. Called by CreateMainWindow and the commands.
 // ---------------------------------------------------------------------------------------
 
-// Creates the frameless, topmost main window with a taskbar entry, not yet visible.
-void CreatePlatformWindow(const char* className, const char* title);
+// Creates the frameless, topmost main window with a taskbar entry, not yet visible; false
+// when the window system could not make it (then no other window call has any effect).
+bool CreatePlatformWindow(const char* className, const char* title);
 Size PrimaryScreenSize();
 // Moves and sizes the window, on top, without activating it.
 void PlaceMainWindow(Point position, Size size);

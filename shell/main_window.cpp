@@ -34,8 +34,10 @@ template <typename Predicate> void ResetButtonsWhere(Predicate leaves) {
 
 } // namespace
 
-void CreateMainWindow() {
-    CreatePlatformWindow(InstanceName, WindowTitle);
+bool CreateMainWindow() {
+    if (!CreatePlatformWindow(InstanceName, WindowTitle)) {
+        return false;
+    }
     if (SkinBitmap.Pixels != nullptr) {
         MainWindowSize = Size{SkinBitmap.Width, SkinBitmap.Height};
         Size screen = PrimaryScreenSize();
@@ -52,6 +54,7 @@ void CreateMainWindow() {
     }
     ShowMainWindow();
     UpdateNow();
+    return true;
 }
 
 int32_t HitTest(Point p) {

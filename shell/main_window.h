@@ -14,8 +14,8 @@ extern Size MainWindowSize;
 
 // Creates the window, sizes, centres and shapes it from SkinBitmap, makes the back buffer
 // and shows it. Without a SkinBitmap the window stays 0 x 0 at (0, 0) with neither shape
-// nor back buffer.
-void CreateMainWindow();
+// nor back buffer. False, and nothing else done, when the platform made no window.
+bool CreateMainWindow();
 
 // Results of HitTest, with the values of the window system's HTCLIENT and HTCAPTION.
 constexpr int32_t HitClient = 1;

@@ -15,9 +15,6 @@ std::string HelpPath;
 
 namespace {
 
-// Exit code of a second copy.
-constexpr int32_t AlreadyRunningCode = 1;
-
 struct SheetResource {
     int32_t Id;
     CoreImage* Image;
@@ -82,7 +79,12 @@ int32_t RunApplication() {
     RegisterWindowClasses();
     InitGlobals();
     LoadResources();
-    CreateMainWindow();
+    // Without a window nothing could be played and nothing would ever end the loop, which
+    // would hold the lock and turn every later start away: go down at once instead.
+    if (!CreateMainWindow()) {
+        ReleaseResources();
+        return NoWindowCode;
+    }
     StartCellTimer();
     NewGame();
     int32_t code = RunMessageLoop();

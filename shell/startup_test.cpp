@@ -147,6 +147,42 @@ TEST_F(StartupTest, TheExitCodeIsTheMessageLoopsQuitCode) {
     EXPECT_EQ(Fake.InstanceLocksReleased, 1);
 }
 
+bool LoopRan = false;
+int32_t RecordLoop() {
+    LoopRan = true;
+    return 0;
+}
+
+TEST_F(StartupTest, WithoutAWindowItEndsWithAFailureCodeAndReleasesEverything) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path.empty());
+    ProvideBitmaps();
+    Fake.Folder = folder.Path;
+    Fake.WindowFails = true;
+    Fake.MessageLoop = RecordLoop;
+    LoopRan = false;
+    int64_t blocks = Fake.LiveBlocks;
+
+    EXPECT_EQ(RunApplication(), NoWindowCode);
+    EXPECT_NE(NoWindowCode, 0);
+    EXPECT_NE(NoWindowCode, AlreadyRunningCode) << "a failure, not another copy";
+
+    EXPECT_FALSE(LoopRan) << "nothing would ever end the loop";
+    EXPECT_FALSE(Fake.WindowShown);
+    EXPECT_EQ(Fake.TimersSet, 0);
+    EXPECT_EQ(Game.FoxesLeft, 0) << "no game is dealt for a window that is not there";
+    EXPECT_FALSE(std::filesystem::exists(folder.Path + "foxres.dat"));
+    EXPECT_TRUE(Fake.Repaints.empty());
+    // Released: the lock above all, so the next start is not turned away.
+    EXPECT_EQ(Fake.InstanceLocksReleased, 1);
+    EXPECT_EQ(Fake.FontsReleased, std::vector<std::string>{folder.Path + "WILLROGE.ttf"});
+    for (const CoreImage* sheet : {&SkinBitmap, &CellSheet, &ButtonSheet, &DigitSheet}) {
+        EXPECT_EQ(sheet->Pixels, nullptr);
+    }
+    EXPECT_EQ(BackBuffer.Pixels, nullptr);
+    EXPECT_EQ(Fake.LiveBlocks, blocks);
+}
+
 TEST_F(StartupTest, StartsAndPlaysWithoutAnyBitmap) {
     Fake.MessageLoop = LookThenClose;
     LoopEndCode = -1;

@@ -175,10 +175,14 @@ void PostQuit(int32_t code) {
 
 // The main window ----------------------------------------------------------------------
 
-void CreatePlatformWindow(const char* className, const char* title) {
+bool CreatePlatformWindow(const char* className, const char* title) {
+    if (Fake.WindowFails) {
+        return false;
+    }
     Fake.WindowCreated = true;
     Fake.WindowClassName = className;
     Fake.WindowTitle = title;
+    return true;
 }
 Size PrimaryScreenSize() {
     return Fake.Screen;

@@ -62,6 +62,7 @@ struct FakePlatform {
 
     // Window creation.
     bool WindowCreated = false;
+    bool WindowFails = false; // CreatePlatformWindow makes no window and returns false
     bool WindowShown = false;
     Size Screen{1024, 768};
     Point PlacedAt{0, 0};

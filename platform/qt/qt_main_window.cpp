@@ -257,7 +257,8 @@ QWidget* MainWindowWidget() {
     return Window.data();
 }
 
-void CreatePlatformWindow(const char* className, const char* title) {
+// A widget is always made; the window system's own failures show up later, when it is shown.
+bool CreatePlatformWindow(const char* className, const char* title) {
     delete Window.data();
     Window = new GameWindow;
     Window->setObjectName(LayerText(className));
@@ -265,6 +266,7 @@ void CreatePlatformWindow(const char* className, const char* title) {
     // Until the skin sizes it the window is as small as X allows (a window of 0 x 0 would
     // be given a default size of its own when shown).
     Window->setGeometry(0, 0, 1, 1);
+    return true;
 }
 
 Size PrimaryScreenSize() {

@@ -1,7 +1,10 @@
-// Tests of the bitmap resources, the instance lock and the ticker's threads.
+// Tests of the bitmap resources, the instance lock, a start without a window and the
+// ticker's threads.
 #include <atomic>
 
 #include "platform/win32/win32_test_support.h"
+#include "shell/startup.h"
+#include "skin/painter.h"
 
 TEST(Win32Resources, TheFourBitmapsDecodeAtTheirSizesWithExactColours) {
     InitPlatform();
@@ -42,6 +45,45 @@ TEST(Win32InstanceLock, ASecondHolderOfTheNameIsRefusedUntilItIsReleased) {
     ReleaseInstanceLock();
     ASSERT_TRUE(AcquireInstanceLock(name));
     ReleaseInstanceLock();
+}
+
+namespace {
+// The procedure of a class that refuses every window made with it.
+LRESULT CALLBACK RefuseWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_NCCREATE ? FALSE : DefWindowProcA(window, message, wParam, lParam);
+}
+} // namespace
+
+TEST(Win32Startup, AMainWindowThatCannotBeMadeEndsTheRunAndFreesTheLock) {
+    InitPlatform();
+    // Taken first under the main window's class name: the game's own registration fails,
+    // and CreateWindowExA then finds this class, which refuses the window.
+    WNDCLASSEXA taken{};
+    taken.cbSize = sizeof taken;
+    taken.lpfnWndProc = RefuseWindow;
+    taken.hInstance = Instance;
+    taken.lpszClassName = InstanceName;
+    ASSERT_NE(RegisterClassExA(&taken), 0);
+    // Should the message loop run anyway, this ends it rather than leaving the test hanging.
+    PostQuitMessage(7);
+
+    int32_t code = RunApplication();
+
+    MSG quit{};
+    bool loopSkipped = PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+    UnregisterClassA(InstanceName, Instance);
+    EXPECT_EQ(code, NoWindowCode);
+    EXPECT_TRUE(loopSkipped) << "the message loop ran without a window";
+    EXPECT_EQ(MainWindow, nullptr);
+    // Released: the lock (so the next start runs), the fonts and the bitmaps.
+    SetLastError(ERROR_SUCCESS);
+    HANDLE next = CreateMutexA(nullptr, FALSE, InstanceName);
+    EXPECT_NE(next, nullptr);
+    EXPECT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(next);
+    EXPECT_EQ(FontHandle(GameFont), nullptr);
+    EXPECT_EQ(FontHandle(AboutFont), nullptr);
+    EXPECT_EQ(SkinBitmap.Pixels, nullptr);
 }
 
 namespace {

@@ -70,10 +70,11 @@ LRESULT CALLBACK MainWindowNativeProc(HWND window, UINT message, WPARAM wParam, 
     return answer;
 }
 
-void CreatePlatformWindow(const char* className, const char* title) {
-    CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, className, title,
-                    WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr, Instance,
-                    nullptr);
+// Fails when the class is not ours or not registered, or the window system refuses.
+bool CreatePlatformWindow(const char* className, const char* title) {
+    return CreateWindowExA(WS_EX_APPWINDOW | WS_EX_TOPMOST, className, title,
+                           WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, nullptr, nullptr,
+                           Instance, nullptr) != nullptr;
 }
 
 Size PrimaryScreenSize() {
