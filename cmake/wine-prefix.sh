@@ -4,6 +4,8 @@
 set -euo pipefail
 prefix="${1:?usage: wine-prefix.sh PREFIX}"
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
+# The locale of every run (see wine-run.sh).
+export LC_ALL=C.UTF-8
 # No Mono or Gecko installers: nothing here needs .NET or an HTML engine.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 if [[ -d "$prefix" ]]; then

@@ -14,5 +14,9 @@ if [[ ! -f "$prefix/system.reg" ]]; then
   ) 9>"$prefix.lock"
 fi
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
+# One locale for every run, whatever the user's: Unix file names in UTF-8, so a folder
+# named outside ASCII is seen by its real name, and Windows-1252 as the ANSI code page.
+# (Debian's C.UTF-8 is always there.)
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="
 exec wine "$@"

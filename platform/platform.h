@@ -67,10 +67,14 @@ int32_t WriteFileBytes(FileHandle file, const void* buffer, int32_t count);
 void CloseFile(FileHandle file);
 
 // The executable's folder with its closing separator, or "" when it cannot be told (the
-// bare names then go relative to the current folder). Built without a length limit.
+// bare names then go relative to the current folder). Built without a length limit. On
+// Windows it is the form the ANSI file calls reach: the short (8.3) form where the ANSI
+// code page lacks a character of the name, and where there is none, a text with '?' in
+// that place, which PathFits refuses.
 std::string ExecutableFolder();
 // True when folder + name can be used as a path on this platform (a Windows path that
-// would not fit its 260 characters is refused instead of being cut into another name).
+// would not fit its 260 characters, or that holds '?' or '*', is refused instead of being
+// cut or turned into another name).
 bool PathFits(const std::string& path);
 
 // Where the results file may live, asked by LoadResources.

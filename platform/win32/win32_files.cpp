@@ -104,7 +104,11 @@ void CloseFile(FileHandle file) {
 }
 
 // An ANSI path holds at most MAX_PATH characters with its terminator; a longer one is
-// refused rather than cut into the name of another file.
+// refused rather than cut into the name of another file. So is one with a wildcard: '?'
+// stands where the code page had no character for the folder's own (ExecutableFolder),
+// and no file name holds '?' or '*'; only a literal path's "\\?\" prefix may.
 bool PathFits(const std::string& path) {
-    return path.size() < MAX_PATH && path.find('\0') == std::string::npos;
+    size_t names = path.rfind("\\\\?\\", 0) == 0 ? 4 : 0;
+    return path.size() < MAX_PATH && path.find('\0') == std::string::npos &&
+           path.find_first_of("?*", names) == std::string::npos;
 }
