@@ -19,6 +19,7 @@ import subprocess
 import sys
 import time
 import unittest
+import urllib.parse
 
 from PIL import Image
 
@@ -49,6 +50,16 @@ BUTTONS = {
 }
 COUNTERS = [(155, 408, 200, 422), (250, 408, 280, 422)]
 FOXES_LEFT_RECT = (250, 408, 280, 422)
+# Game folders by name: the name, whether the font file lies beside the game, and what the
+# row shows. Every row with the font must draw its counters as the first row does.
+FOLDERS = [
+    ("Fox", True, "plain ASCII: the counters in WILLROGE, for the rows below"),
+    ("no font", False, "no WILLROGE.ttf: the counters in another face, so the font shows"),
+    ("Игры", True, "Cyrillic, none of it in the ANSI code page: reached by its short name"),
+    ("Łódź", True, "Windows' ANSI form of the name is the look-alike Lódz, another folder"),
+]
+# A folder beside the game's that the ANSI form of its name would reach instead.
+LOOK_ALIKES = {"Łódź": "Lódz"}
 # A hang guard for what should happen at once, not a measure of speed; Wine is slow to
 # start in a fresh prefix.
 PATIENCE = 30.0
@@ -77,10 +88,26 @@ class Session:
         self.prefix = os.path.join(work, "prefix")
         subprocess.run([PREFIX_MAKER, self.prefix], env=self.env, check=True,
                        stdout=subprocess.DEVNULL)
+        # Web pages open with Wine's winebrowser, which hands the desktop a file URL of the
+        # Unix path; here the desktop's browser is a script that writes down what it gets.
+        self.opened_log = os.path.join(work, "opened.txt")
+        browser = os.path.join(work, "browser.sh")
+        with open(browser, "w") as f:
+            f.write("#!/bin/sh\nprintf '%%s\\n' \"$1\" >> '%s'\n" % self.opened_log)
+        os.chmod(browser, 0o755)
+        for key in ([r"HKCR\.html", "/ve", "/d", "htmlfile"],
+                    [r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", browser]):
+            code, _ = self.wine("reg", "add", *key, "/f", cwd=work)
+            assert code == 0, "reg add %s failed" % key[0]
+
+    def restart_wine(self):
+        """Ends the prefix's Wine session; the next program starts a fresh one."""
+        for flag in ("-k", "-w"):
+            subprocess.run(["wineserver", flag], env=dict(self.env, WINEPREFIX=self.prefix),
+                           stderr=subprocess.DEVNULL)
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=dict(self.env, WINEPREFIX=self.prefix),
-                       stderr=subprocess.DEVNULL)
+        self.restart_wine()
         self.xvfb.close()
 
     def wine(self, program, *args, cwd, timeout=120):
@@ -88,6 +115,13 @@ class Session:
         done = subprocess.run([WINE_RUN, self.prefix, program, *args], cwd=cwd, env=self.env,
                               capture_output=True, text=True, timeout=timeout)
         return done.returncode, done.stdout
+
+    def opened(self):
+        """What Wine has handed the desktop to open so far, one URL a line."""
+        if not os.path.exists(self.opened_log):
+            return []
+        with open(self.opened_log) as f:
+            return f.read().splitlines()
 
     def xdotool(self, *args):
         return xsession.tool(self.env, "xdotool", *args)
@@ -193,6 +227,12 @@ def game_folder(parent, name):
     for file in ("Quenmire.exe", "WILLROGE.ttf", "help.html"):
         shutil.copy(os.path.join(source, file), folder)
     return folder
+
+
+def path_of_file_url(url):
+    """The Unix path a file URL names, or None for any other URL."""
+    parsed = urllib.parse.urlparse(url)
+    return urllib.parse.unquote(parsed.path) if parsed.scheme == "file" else None
 
 
 def closed_cell_mismatches(frame):
@@ -376,6 +416,74 @@ class WindowsGame(unittest.TestCase):
                     return x, y
         self.fail("the skin has no point to drag by")
 
+    # Game folders by name. -----------------------------------------------------------------
+
+    def drawn_counters(self, game):
+        """The two counters once they are drawn over the skin and hold still, else None."""
+        skin = sheet("skin.bmp")
+        blank = [skin.crop(r).tobytes() for r in COUNTERS]
+        shown = xsession.still(lambda: [game.frame().crop(r).tobytes() for r in COUNTERS], 0.3)
+        return shown if shown and all(a != b for a, b in zip(shown, blank)) else None
+
+    def run_in_named_folder(self, parent, name, font):
+        """Starts the game in parent/name; checks its results file and its Help there and
+        returns its counters' picture."""
+        s = self.session
+        folder = game_folder(parent, name)
+        if not font:
+            os.remove(os.path.join(folder, "WILLROGE.ttf"))
+        look_alike = LOOK_ALIKES.get(name)
+        if look_alike:
+            os.makedirs(os.path.join(parent, look_alike))
+        game = Game(s, folder)
+        self.addCleanup(game.kill)
+        self.assertIsNotNone(game.wait_started(), "the game did not start: see " + game.log.name)
+
+        results = os.path.join(folder, "foxres.dat")
+        self.assertTrue(wait_for(lambda: os.path.exists(results)), "no foxres.dat")
+        self.assertEqual(os.path.getsize(results), 0)
+        counters = wait_for(lambda: self.drawn_counters(game))
+        self.assertIsNotNone(counters, "the counters were never drawn")
+
+        # Help, the Help menu's first item, hands the desktop the page beside the game.
+        seen = len(s.opened())
+        game.press_button("help")
+        self.assertTrue(wait_for(lambda: any(w[1:3] == game.at(233, 91) for w in s.windows())),
+                        "no Help menu")
+        s.key("Down", "Return")
+        opened = wait_for(lambda: s.opened()[seen:])
+        self.assertIsNotNone(opened, "Help opened nothing")
+        self.assertEqual([path_of_file_url(url) for url in opened],
+                         [os.path.join(folder, "help.html")])
+        if look_alike:
+            self.assertEqual(os.listdir(os.path.join(parent, look_alike)), [],
+                             "the game used the look-alike folder")
+        # Help left the window minimized: it is closed as the taskbar would close it. The
+        # normal end takes the font file out of the system's fonts again, so the next
+        # row's game does not find it there.
+        code, _ = s.wine("taskkill", "/im", "Quenmire.exe", cwd=folder)
+        self.assertEqual(code, 0, "taskkill found no game to close")
+        self.assertEqual(game.wait_exit(), 0)
+        return counters
+
+    def test_a_game_folder_of_any_name_finds_its_font_help_page_and_results(self):
+        # A font file added to the system's fonts stays there for the Wine session until it
+        # is taken out: a fresh session, so no earlier test's game has left one behind.
+        self.session.restart_wine()
+        parent = os.path.join(WORK, "names")
+        counters = {}
+        for name, font, why in FOLDERS:
+            with self.subTest(folder=name, why=why):
+                counters[name] = self.run_in_named_folder(parent, name, font)
+        reference = counters.get(FOLDERS[0][0])
+        self.assertIsNotNone(reference)
+        self.assertTrue(counters.get("no font") not in (None, reference),
+                        "the counters look the same without the font")
+        for name, font, _ in FOLDERS:
+            if font and name in counters:
+                self.assertTrue(counters[name] == reference,
+                                "%s: the counters are not drawn in WILLROGE" % name)
+
     # The results file: what one build writes, the other reads. ---------------------------
 
     ROWS = [("9", "1", "Linux Player", "42"), ("9", "2", "Ada", "57"), ("4", "1", "Bo", "300")]
@@ -458,7 +566,8 @@ class WindowsGame(unittest.TestCase):
             self.assertEqual(f.read(), linux_bytes, "showing the table changed the file")
 
     def test_a_finished_game_is_saved_for_the_linux_build(self):
-        game, folder = self.start("finish")
+        # In a folder whose name the ANSI code page cannot spell, which must not matter.
+        game, folder = self.start("Игры")
         s = self.session
         # The dialogs of a game's end open in the middle of the screen, over the board of a
         # centred window, where a click meant for a cell could press their buttons. The
