@@ -1,5 +1,4 @@
-// Tests of the executable's folder in the ANSI code page, the path limit, the shell's targets
-// and the name cut.
+// Tests of the executable's folder, the path limit, the shell's targets and the name cut.
 #include <gtest/gtest.h>
 
 #include "platform/win32/win32_dialogs.h"
@@ -37,17 +36,6 @@ TEST(ExecutableFolder, IsTheFolderThatHoldsThisProgram) {
     std::string name(path + folder.size(), path + n);
     EXPECT_EQ(name.find('\\'), std::string::npos);
     EXPECT_TRUE(FileExists(folder + name));
-}
-
-TEST(PathFits, RefusesWhatAnAnsiPathCannotHold) {
-    EXPECT_TRUE(PathFits(std::string(MAX_PATH - 1, 'a')));
-    EXPECT_FALSE(PathFits(std::string(MAX_PATH, 'a')));
-    EXPECT_FALSE(PathFits(std::string("C:\\a\0b", 6)));
-    // '?' marks a character the code page lacks; no file name holds it, nor '*'.
-    EXPECT_FALSE(PathFits("Z:\\????\\foxres.dat"));
-    EXPECT_FALSE(PathFits("C:\\Games\\*\\foxres.dat"));
-    EXPECT_TRUE(PathFits("\\\\?\\C:\\Games\\foxres.dat"));
-    EXPECT_FALSE(PathFits("\\\\?\\C:\\G?mes\\foxres.dat"));
 }
 
 // The cases are those of Windows-1252, the code page of Wine's default locale.
@@ -164,6 +152,17 @@ TEST_F(ShortPaths, ACyrillicFolderIsReachedByAnsiCallsThroughItsShortForm) {
     CloseHandle(opened);
     EXPECT_EQ(std::filesystem::file_size(file), 3u);
     EXPECT_EQ(ShortPathOf(folder_.wstring() + L"\\missing"), L"");
+}
+
+TEST(PathFits, RefusesWhatAnAnsiPathCannotHold) {
+    EXPECT_TRUE(PathFits(std::string(MAX_PATH - 1, 'a')));
+    EXPECT_FALSE(PathFits(std::string(MAX_PATH, 'a')));
+    EXPECT_FALSE(PathFits(std::string("C:\\a\0b", 6)));
+    // '?' marks a character the code page lacks; no file name holds it, nor '*'.
+    EXPECT_FALSE(PathFits("Z:\\????\\foxres.dat"));
+    EXPECT_FALSE(PathFits("C:\\Games\\*\\foxres.dat"));
+    EXPECT_TRUE(PathFits("\\\\?\\C:\\Games\\foxres.dat"));
+    EXPECT_FALSE(PathFits("\\\\?\\C:\\G?mes\\foxres.dat"));
 }
 
 TEST(ShellTargetAllowed, OpensWebAddressesAndPagesOnly) {
