@@ -4,6 +4,8 @@
 Each run gets a fresh Wine prefix (with Managed=N, so no window manager is waited for) and
 its own X server. The game is started from a folder of its own, driven with xdotool and
 checked through screenshots, the X windows it maps, its exit codes and the files it writes.
+What it hands the shell to open reaches a script that stands in for the desktop's browser
+and writes the URL down (see Session).
 Paths come from the environment: QUENMIRE_EXE (Quenmire.exe, with WILLROGE.ttf and
 help.html beside it), QUENMIRE_ART (the bitmaps), QUENMIRE_WINE_RUN and
 QUENMIRE_WINE_PREFIX_MAKER (the scripts in cmake/), QUENMIRE_RESULTS_TOOL_WIN and
