@@ -37,7 +37,9 @@ bool AllocationAllowed() {
 } // namespace
 
 void* MemAlloc(size_t size) {
-    if (!AllocationAllowed()) {
+    Fake.LastBlockAsked = size;
+    ++Fake.BlocksAsked;
+    if (!AllocationAllowed() || size > Fake.LargestBlock) {
         return nullptr;
     }
     void* block = HeapAllocZeroed(size);
@@ -51,7 +53,7 @@ void* MemRealloc(void* block, size_t size) {
     if (block == nullptr) {
         return MemAlloc(size);
     }
-    if (!AllocationAllowed()) {
+    if (!AllocationAllowed() || size > Fake.LargestBlock) {
         return nullptr;
     }
     return HeapReallocZeroed(block, size);

@@ -44,6 +44,10 @@ struct FakePlatform {
     // Memory: the number of further allocations that succeed; negative means unlimited.
     int64_t AllocationsLeft = -1;
     int64_t LiveBlocks = 0;
+    // The heap refuses a block larger than this, as a real heap refuses what it cannot hold.
+    size_t LargestBlock = SIZE_MAX;
+    size_t LastBlockAsked = 0; // the size of the last MemAlloc, whether or not it was given
+    int64_t BlocksAsked = 0;   // MemAlloc calls
 
     uint32_t Now = 0; // what TickCount returns
     std::vector<RepaintRequest> Repaints;
