@@ -150,8 +150,13 @@ void SendMinimize(); // minimize before returning
 void PostClose();    // close once the current message has been handled
 void SendClose();    // close, destroying the window, before returning
 
-// Hands a file or an address to the desktop's default handler; failures are silent.
-void OpenWithShell(const std::string& target);
+// Hands the game's help page, a local file (its path absolute or relative to the current
+// folder, taken byte for byte, never as an address), to the desktop's viewer for it.
+// Failures are silent.
+void OpenHelpPage(const std::string& path);
+// Hands a web address that WebAddressToOpen (shell/web_address.h) has accepted, as it
+// stands, to the desktop's browser. Failures are silent.
+void OpenWebAddress(const std::string& address);
 
 // ---------------------------------------------------------------------------------------
 // Painting. A PaintSurface is the platform's paint context of one window, valid during

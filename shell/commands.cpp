@@ -7,6 +7,7 @@
 #include "rules/game_state.h"
 #include "shell/skin_buttons.h"
 #include "shell/startup.h"
+#include "shell/web_address.h"
 
 namespace {
 
@@ -49,15 +50,23 @@ void AskNewGame() {
     NewGameAndRepaint();
 }
 
-// The window goes out of the way first; a target that could not be built is not opened.
-void MinimizeAndOpen(const std::string& target) {
+// The window goes out of the way first; a page whose path could not be built is not opened.
+void OpenHelp() {
     SendMinimize();
-    if (!target.empty()) {
-        OpenWithShell(target);
+    if (!HelpPath.empty()) {
+        OpenHelpPage(HelpPath);
     }
 }
 
 } // namespace
+
+void OpenWebSite(const std::string& setting) {
+    SendMinimize();
+    std::string address = WebAddressToOpen(setting);
+    if (!address.empty()) {
+        OpenWebAddress(address);
+    }
+}
 
 bool OptionsChoiceToLevel(int32_t reported, int32_t* level) {
     uint32_t bits = static_cast<uint32_t>(reported);
@@ -107,10 +116,10 @@ void OnCommand(uint32_t id) {
         SendClose();
         break;
     case CmdHelp:
-        MinimizeAndOpen(HelpPath);
+        OpenHelp();
         break;
     case CmdWebSite:
-        MinimizeAndOpen(WebAddress);
+        OpenWebSite(WebAddress);
         break;
     case CmdAbout:
         ShowAbout();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "build_settings.h"
 
@@ -22,6 +23,10 @@ void RunSkinButton(int32_t index);
 
 // Carries out one menu command; id's low 16 bits are the command, unknown ids do nothing.
 void OnCommand(uint32_t id);
+
+// CmdWebSite with setting in place of WebAddress: the window is minimized, then the address
+// WebAddressToOpen makes of setting is opened; a refused one opens nothing, silently.
+void OpenWebSite(const std::string& setting);
 
 // Runs the Options dialog and applies its level: a new level deals a game at once without
 // a question, the same level leaves the game alone, Cancel changes nothing.

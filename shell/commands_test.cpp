@@ -1,5 +1,6 @@
 // Tests of the skin buttons' actions, the popup menus, the six commands and the Options dialog.
 #include "shell/commands.h"
+#include "shell/web_address.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,12 @@ TEST_F(CommandsTest, MenuChoicesReachTheirCommands) {
         {InFile, CmdTop10, {}, 1, 0},
         {InFile, CmdExit, {"SendClose"}, 0, 0},
         {InFile, 0, {}, 0, 0}, // the menu closed without a choice
-        {InHelp, CmdHelp, {"SendMinimize", "Open " + help}, 0, 0},
-        {InHelp, CmdWebSite, {"SendMinimize", "Open " + std::string(WebAddress)}, 0, 0},
+        {InHelp, CmdHelp, {"SendMinimize", "OpenHelpPage " + help}, 0, 0},
+        {InHelp,
+         CmdWebSite,
+         {"SendMinimize", "OpenWebAddress " + WebAddressToOpen(WebAddress)},
+         0,
+         0},
         {InHelp, CmdAbout, {}, 0, 1},
         {InHelp, 0, {}, 0, 0},
     };
@@ -131,10 +136,33 @@ TEST_F(CommandsTest, HelpAndWebSiteMinimizeFirstAndOpenExactlyTheirTargets) {
     ASSERT_EQ(HelpPath, "/games/quen mire/help.html");
     OnCommand(CmdHelp);
     OnCommand(0xABCD0000u | CmdWebSite);
-    const std::vector<std::string> expected = {"SendMinimize", "Open /games/quen mire/help.html",
-                                               "SendMinimize", "Open " + std::string(WebAddress)};
+    const std::vector<std::string> expected = {
+        "SendMinimize", "OpenHelpPage /games/quen mire/help.html", "SendMinimize",
+        "OpenWebAddress " + WebAddressToOpen(BuildWebAddress)};
     EXPECT_EQ(Fake.WindowCalls, expected);
     EXPECT_EQ(std::string(WebAddress), BuildWebAddress);
+}
+
+// What the rule makes of the setting is what the layer is given; a refused setting opens
+// nothing, and the window is minimized all the same, as when the desktop cannot open it.
+TEST_F(CommandsTest, WebSiteOpensWhatTheRuleMakesOfTheSettingAndNothingForARefusedOne) {
+    OpenWindow();
+    struct Case {
+        const char* Setting;
+        std::vector<std::string> Calls;
+    };
+    const Case cases[] = {
+        {"https://example.org/q", {"SendMinimize", "OpenWebAddress https://example.org/q"}},
+        {"www.example.org", {"SendMinimize", "OpenWebAddress https://www.example.org"}},
+        {"mailto:someone@example.org", {"SendMinimize"}},
+        {"", {"SendMinimize"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        Fake.WindowCalls.clear();
+        OpenWebSite(c.Setting);
+        EXPECT_EQ(Fake.WindowCalls, c.Calls);
+    }
 }
 
 TEST_F(CommandsTest, AHelpPageWithoutAUsablePathIsNotOpenedButTheWindowStillMinimizes) {

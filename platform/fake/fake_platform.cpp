@@ -259,9 +259,13 @@ void SendClose() {
     ++Fake.Closed;
     Fake.WindowCalls.push_back("SendClose");
 }
-void OpenWithShell(const std::string& target) {
-    Fake.ShellOpened.push_back(target);
-    Fake.WindowCalls.push_back("Open " + target);
+void OpenHelpPage(const std::string& path) {
+    Fake.ShellOpened.push_back(path);
+    Fake.WindowCalls.push_back("OpenHelpPage " + path);
+}
+void OpenWebAddress(const std::string& address) {
+    Fake.ShellOpened.push_back(address);
+    Fake.WindowCalls.push_back("OpenWebAddress " + address);
 }
 
 // Painting -----------------------------------------------------------------------------

@@ -129,7 +129,8 @@ struct FakePlatform {
     // once with QuitCode (0 when none was posted).
     int32_t (*MessageLoop)() = nullptr;
     // The window commands and shell opens in the order they came: "PostMinimize",
-    // "SendMinimize", "PostClose", "SendClose" and "Open " + the target.
+    // "SendMinimize", "PostClose", "SendClose", "OpenHelpPage " + the path and
+    // "OpenWebAddress " + the address.
     std::vector<std::string> WindowCalls;
     // What the last RunOptionsDialog was given.
     int32_t OptionsLow = 0;

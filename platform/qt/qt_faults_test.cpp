@@ -26,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -39,6 +40,7 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
+#include "shell/web_address.h"
 #include "skin/painter.h"
 
 namespace fs = std::filesystem;
@@ -172,34 +174,44 @@ std::string FileOf(const QUrl& url) {
     return QByteArray::fromPercentEncoding(encoded.mid(7)).toStdString();
 }
 
-TEST(OpenWithShell, AFileReachesTheDesktopByteForByte) {
+TEST(OpenHelpPage, TheFileReachesTheDesktopByteForByte) {
     const std::string deep = "/tmp/" + std::string(5000, 'x') + "/help.html";
     const char* files[] = {"/games/quen mire/help.html",
                            "/home/\xc3\x9cml\xc3\xa4ut \xe6\xb8\xb8\xe6\x88\x8f/help.html",
                            "/home/q\"uo'te`s/help.html",
                            "/home/$(touch pwned);rm -rf x&&|y>z/help.html",
                            "/home/#hash%25per%cent?query=1/help.html",
+                           "/home/https://example.org/help.html",
                            "/home/\xe9t\xe9 latin-1 \xff/help.html",
                            "/home/tab\tnew\nline/help.html",
                            deep.c_str()};
     for (const char* file : files) {
         SCOPED_TRACE(std::string(file).substr(0, 80));
         CaughtUrls caught;
-        OpenWithShell(file);
+        OpenHelpPage(file);
         ASSERT_EQ(caught.Catcher.Seen.size(), 1u);
         EXPECT_EQ(FileOf(caught.Catcher.Seen[0]), file);
     }
 }
 
-TEST(OpenWithShell, AnAddressGoesAsItStands) {
-    CaughtUrls caught;
-    OpenWithShell(WebAddress);
-    ASSERT_EQ(caught.Catcher.Seen.size(), 1u);
-    EXPECT_EQ(caught.Catcher.Seen[0].toString().toStdString(), WebAddress);
+// The layer is given only what the core's rule accepts, and hands it on unchanged.
+TEST(OpenWebAddress, AnAcceptedAddressGoesAsItStands) {
+    const std::string addresses[] = {WebAddressToOpen(WebAddress),
+                                     WebAddressToOpen("www.example.org"),
+                                     WebAddressToOpen("HTTP://Example.ORG:8080/a/b?c=d&e=%2F#f"),
+                                     WebAddressToOpen("https://[2001:db8::1]/~me/(x);y,z=!$*+'@:")};
+    for (const std::string& address : addresses) {
+        SCOPED_TRACE(address);
+        ASSERT_FALSE(address.empty());
+        CaughtUrls caught;
+        OpenWebAddress(address);
+        ASSERT_EQ(caught.Catcher.Seen.size(), 1u);
+        EXPECT_EQ(caught.Catcher.Seen[0].toEncoded().toStdString(), address);
+    }
 }
 
 // A relative name is made absolute against the current folder, however long its path.
-TEST(OpenWithShell, ARelativeFileIsTheOneInTheCurrentFolder) {
+TEST(OpenHelpPage, ARelativeFileIsTheOneInTheCurrentFolder) {
     QTemporaryDir base;
     int baseFolder = ::open(base.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(baseFolder, 0);
@@ -211,11 +223,17 @@ TEST(OpenWithShell, ARelativeFileIsTheOneInTheCurrentFolder) {
         std::string path = PathOf(folder);
         SCOPED_TRACE(path.size());
         ASSERT_EQ(::fchdir(folder), 0);
-        for (const char* name : {"help.html", "./help.html", "././help.html"}) {
+        // A name that looks like an address is still a file.
+        const std::pair<const char*, const char*> names[] = {{"help.html", "help.html"},
+                                                             {"./help.html", "help.html"},
+                                                             {"././help.html", "help.html"},
+                                                             {"https:help.html", "https:help.html"},
+                                                             {"a:b/help.html", "a:b/help.html"}};
+        for (const auto& [name, file] : names) {
             CaughtUrls caught;
-            OpenWithShell(name);
+            OpenHelpPage(name);
             ASSERT_EQ(caught.Catcher.Seen.size(), 1u) << name;
-            EXPECT_EQ(FileOf(caught.Catcher.Seen[0]), path + "/help.html") << name;
+            EXPECT_EQ(FileOf(caught.Catcher.Seen[0]), path + "/" + file) << name;
         }
     }
     ASSERT_EQ(::fchdir(saved), 0);

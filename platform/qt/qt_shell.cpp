@@ -1,4 +1,4 @@
-// The desktop on Qt: opening a file or an address, minimizing and closing the main window.
+// The desktop on Qt: the help page, a web address, minimizing and closing the main window.
 #include <QByteArray>
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -21,18 +21,14 @@ QByteArray CurrentFolder() {
     return path;
 }
 
-// An address with a scheme ("https://...") as it stands. Anything else is a file: made
-// absolute against the current folder and put into a file URL byte for byte, each byte
-// percent-encoded but the separators, so no name changes on the way, whatever its bytes
-// (spaces, quotes, "$(...)", ";", "#", "%", bytes that are not UTF-8). Invalid when the
-// current folder cannot be told. No text is ever handed to a shell.
-QUrl TargetUrl(const std::string& target) {
-    QByteArray path(target.data(), static_cast<qsizetype>(target.size()));
+// The help page's file URL: the path made absolute against the current folder and put
+// into the URL byte for byte, each byte percent-encoded but the separators, so no name
+// changes on the way, whatever its bytes (spaces, quotes, "$(...)", ";", "#", "%", ":",
+// bytes that are not UTF-8). Invalid when the current folder cannot be told. No text is
+// ever handed to a shell.
+QUrl FileUrl(const std::string& file) {
+    QByteArray path(file.data(), static_cast<qsizetype>(file.size()));
     if (!path.startsWith('/')) {
-        QUrl url(QString::fromUtf8(path), QUrl::StrictMode);
-        if (url.isValid() && url.scheme().size() > 1) {
-            return url;
-        }
         while (path.startsWith("./")) {
             path.remove(0, 2);
         }
@@ -63,12 +59,20 @@ void Close(QWidget* window) {
 
 } // namespace
 
-void OpenWithShell(const std::string& target) {
-    if (target.empty() || target.find('\0') != std::string::npos) {
-        return;
+// The outcome of either open is not examined: a failure leaves everything as it is.
+void OpenHelpPage(const std::string& path) {
+    if (!path.empty() && path.find('\0') == std::string::npos) {
+        QDesktopServices::openUrl(FileUrl(path));
     }
-    // The outcome is not examined: a failure leaves everything as it is.
-    QDesktopServices::openUrl(TargetUrl(target));
+}
+
+// The core has checked the address: printable ASCII, http or https with a host.
+void OpenWebAddress(const std::string& address) {
+    QUrl url(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())),
+             QUrl::StrictMode);
+    if (url.isValid()) {
+        QDesktopServices::openUrl(url);
+    }
 }
 
 void PostMinimize() {

@@ -1,9 +1,8 @@
-// Tests of the executable's folder, the path limit, the shell's targets and the name cut.
+// Tests of the executable's folder, the path limit and the name cut.
 #include <gtest/gtest.h>
 
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_paths.h"
-#include "platform/win32/win32_shell.h"
 #include "platform/win32/win32_test_support.h"
 
 TEST(FolderOfModulePath, CutsAfterTheLastBackslashAndKeepsADriveRoot) {
@@ -163,27 +162,6 @@ TEST(PathFits, RefusesWhatAnAnsiPathCannotHold) {
     EXPECT_FALSE(PathFits("C:\\Games\\*\\foxres.dat"));
     EXPECT_TRUE(PathFits("\\\\?\\C:\\Games\\foxres.dat"));
     EXPECT_FALSE(PathFits("\\\\?\\C:\\G?mes\\foxres.dat"));
-}
-
-TEST(ShellTargetAllowed, OpensWebAddressesAndPagesOnly) {
-    struct Case {
-        const char* Target;
-        bool Allowed;
-    };
-    const Case cases[] = {
-        {"https://quenmire.example.org/", true},
-        {"HTTP://example.org", true},
-        {"C:\\Games\\Fox\\help.html", true},
-        {"C:\\Games\\Fox\\HELP.HTM", true},
-        {"C:\\Windows\\system32\\cmd.exe", false},
-        {"C:\\Games\\Fox\\help.html.bat", false},
-        {"file:///C:/x.exe", false},
-        {"", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ShellTargetAllowed(c.Target), c.Allowed) << c.Target;
-    }
-    EXPECT_FALSE(ShellTargetAllowed(std::string("https://a\0.exe", 14)));
 }
 
 TEST(CopyCutBetweenCharacters, KeepsAtMostCapacityLessOneBytes) {
