@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QResource>
@@ -578,18 +579,75 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
     EXPECT_EQ(Decoded(SkinBitmapId), QSize(WindowSize.Width, WindowSize.Height));
 }
 
-TEST(BadPictures, AFontFileThatIsNoFontFallsBackQuietly) {
-    QTemporaryDir folder;
-    std::string path = folder.path().toStdString() + "/WILLROGE.ttf";
-    std::ofstream(path) << "this is not a font";
-    LoadFonts(path);
-    // The fallback faces, each with a cell of 18 pixels or as near below it as they allow.
-    for (FontId id : {GameFont, AboutFont}) {
-        int cell = QFontMetrics(LayerFont(id)).height();
-        EXPECT_TRUE(cell >= 16 && cell <= 18) << "font " << id << ": " << cell;
+// ---------------------------------------------------------------------------------------
+// The font file.
+// ---------------------------------------------------------------------------------------
+
+const std::string GameFontFile = std::string(QUENMIRE_SOURCE_DIR) + "/resources/WILLROGE.ttf";
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+    std::error_code failed;
+    return fs::copy_file(fs::path(from), fs::path(to), fs::copy_options::overwrite_existing,
+                         failed);
+}
+
+std::string GameFontFamily() {
+    return QFontInfo(LayerFont(GameFont)).family().toStdString();
+}
+
+// The path goes to the kernel byte for byte, so the face is found in any folder.
+TEST(FontFile, IsFoundInAFolderWhateverBytesItsNameHolds) {
+    const char* names[] = {"plain", "\xe9t\xe9 latin-1 \xff", "\xc3( cut \xe2\x82",
+                           "Gr\xc3\xbc\xc3\x9f \xe6\xb8\xb8\xe6\x88\x8f", "q\"uo'te`s $(x) %41 #?"};
+    QTemporaryDir base;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        std::string folder = base.path().toStdString() + "/" + name;
+        ASSERT_TRUE(fs::create_directory(fs::path(folder)));
+        std::string path = folder + "/WILLROGE.ttf";
+        ASSERT_TRUE(CopyFileTo(GameFontFile, path));
+        LoadFonts(path);
+        EXPECT_EQ(GameFontFamily(), "WILLROGE");
+        ReleaseFonts(path);
+        EXPECT_NE(GameFontFamily(), "WILLROGE");
     }
-    EXPECT_TRUE(LayerFont(AboutFont).bold());
-    ReleaseFonts(path);
+}
+
+// Whatever stands in the font file's place, the program goes on with the fallback faces,
+// each with a cell of 18 pixels or as near below it as they allow; nothing blocks.
+TEST(FontFile, AnythingButAFontFallsBackQuietly) {
+    struct Case {
+        const char* What;
+        void (*Make)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"not a font", [](const std::string& p) { std::ofstream(p) << "this is not a font"; }},
+        {"empty", [](const std::string& p) { std::ofstream{p}; }},
+        {"missing", [](const std::string&) {}},
+        {"a folder", [](const std::string& p) { fs::create_directory(fs::path(p)); }},
+        {"a FIFO nobody writes to", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a link to an endless device",
+         [](const std::string& p) { fs::create_symlink("/dev/zero", fs::path(p)); }},
+        {"the font followed by far too much",
+         [](const std::string& p) {
+             CopyFileTo(GameFontFile, p);
+             fs::resize_file(fs::path(p), std::uintmax_t{33} << 20); // sparse
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir folder;
+        std::string path = folder.path().toStdString() + "/WILLROGE.ttf";
+        c.Make(path);
+        LoadFonts(path);
+        EXPECT_NE(GameFontFamily(), "WILLROGE");
+        for (FontId id : {GameFont, AboutFont}) {
+            int cell = QFontMetrics(LayerFont(id)).height();
+            EXPECT_TRUE(cell >= 16 && cell <= 18) << "font " << id << ": " << cell;
+        }
+        EXPECT_TRUE(LayerFont(AboutFont).bold());
+        ReleaseFonts(path);
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // The game's font file and the two fonts, GameFont and AboutFont, on Qt.
+#include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -17,6 +18,42 @@ QFont* Fonts() {
 }
 // The application font added from FontPath, -1 when none was added.
 int AddedFont = -1;
+
+// Far beyond any font file of one decorative face; a bigger file is not the game's font,
+// and reading it whole would only take memory.
+constexpr qsizetype LargestFontFile = 32 << 20;
+
+// The font file's bytes, read with the file calls the results file uses, so that the path
+// goes to the kernel byte for byte: a folder whose name is not UTF-8 would be another name
+// once made into a QString. Empty when the file is missing, not a regular file (a folder,
+// a FIFO, a device), unreadable or too big.
+QByteArray ReadFontFile(const std::string& path) {
+    QByteArray bytes;
+    FileHandle file = OpenFileForReading(path);
+    if (file == NoFile) {
+        return bytes;
+    }
+    constexpr int32_t Chunk = 1 << 16;
+    for (;;) {
+        qsizetype have = bytes.size();
+        if (have > LargestFontFile) {
+            bytes.clear();
+            break;
+        }
+        bytes.resize(have + Chunk);
+        int32_t got = ReadFileBytes(file, bytes.data() + have, Chunk);
+        if (got < 0) {
+            bytes.clear();
+            break;
+        }
+        bytes.resize(have + got);
+        if (got < Chunk) {
+            break;
+        }
+    }
+    CloseFile(file);
+    return bytes;
+}
 
 constexpr int FontCellHeight = 18;
 // The average character widths the fonts are asked for, as a Windows font request gives
@@ -65,8 +102,10 @@ QFont MakeAboutFont() {
 
 void LoadFonts(const std::string& fontPath) {
     if (AddedFont < 0 && !fontPath.empty()) {
-        // A missing or unreadable file gives -1; the fonts below then fall back quietly.
-        AddedFont = QFontDatabase::addApplicationFont(QString::fromLocal8Bit(fontPath));
+        // A missing, unreadable or broken file gives -1; the fonts below then fall back
+        // quietly.
+        QByteArray bytes = ReadFontFile(fontPath);
+        AddedFont = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
     }
     Fonts()[GameFont] = MakeGameFont();
     Fonts()[AboutFont] = MakeAboutFont();
