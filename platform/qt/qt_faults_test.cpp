@@ -579,6 +579,26 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
     EXPECT_EQ(Decoded(SkinBitmapId), QSize(WindowSize.Width, WindowSize.Height));
 }
 
+// A skin that is all key colour gives the window an empty shape: like a window with an empty
+// region on Windows it shows nothing and takes no click, and the game goes on underneath.
+TEST(BadPictures, AnAllKeySkinShowsNothingOfTheWindow) {
+    QString bundle = QString::fromLatin1(QUENMIRE_FAULT_ART "/skin-all-key.rcc");
+    DropBuiltInArt();
+    ASSERT_TRUE(QResource::registerResource(bundle));
+    {
+        RunningProgram program;
+        QWidget* window = MainWindowWidget();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), QSize(WindowSize.Width, WindowSize.Height));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->mask().isEmpty()) << "no mask: the whole rectangle shows";
+        EXPECT_TRUE(window->mask().intersected(window->rect()).isEmpty());
+        PlayAndClose(false);
+    }
+    QResource::unregisterResource(bundle);
+    RestoreBuiltInArt();
+}
+
 // ---------------------------------------------------------------------------------------
 // The font file.
 // ---------------------------------------------------------------------------------------

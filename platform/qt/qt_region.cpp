@@ -66,6 +66,13 @@ QRegion RegionOf(const QVector<QRect>& rects) {
     return region;
 }
 
+// A window whose region is empty shows nothing and takes no pointer input. Qt reads an
+// empty mask as no mask at all, which would show the whole rectangle; one pixel outside the
+// window is a mask in force that covers none of it.
+QRegion MaskOf(const QRegion& region) {
+    return region.isEmpty() ? QRegion(-1, -1, 1, 1) : region;
+}
+
 } // namespace
 
 PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
@@ -88,10 +95,10 @@ void DeleteRegion(PlatformRegion* region) {
 void SetMainWindowShape(PlatformRegion* region) {
     QWidget* window = MainWindowWidget();
     if (window != nullptr) {
-        if (region != nullptr) {
-            window->setMask(region->Region);
-        } else {
+        if (region == nullptr) {
             window->clearMask();
+        } else {
+            window->setMask(MaskOf(region->Region));
         }
     }
     // The window keeps its own copy; the region is given up here, as the system owns it.

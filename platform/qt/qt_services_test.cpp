@@ -259,6 +259,18 @@ TEST(Region, RectanglesOutOfBandOrderStillGiveTheirUnion) {
     EXPECT_EQ(ShapeFrom({Batch(rects)}), UnionOf(rects));
 }
 
+// As on Windows, a window whose region is empty shows nothing: Qt would take an empty mask
+// for no mask and show the whole rectangle.
+TEST(Region, AnEmptyShapeShowsNoPixelOfTheWindow) {
+    QRegion mask = ShapeFrom({Batch({})});
+    EXPECT_FALSE(mask.isEmpty()) << "no mask: the whole window shows";
+    EXPECT_TRUE(mask.intersected(QRect(0, 0, 100, 100)).isEmpty());
+    EXPECT_FALSE(MainWindowWidget()->mask().isEmpty());
+    // Without any region (none could be made) the window keeps its plain rectangle.
+    SetMainWindowShape(nullptr);
+    EXPECT_TRUE(MainWindowWidget()->mask().isEmpty());
+}
+
 TEST(Region, MalformedBlocksAddNothing) {
     std::vector<Rect> good{{0, 0, 10, 10}};
     std::vector<Rect> other{{20, 20, 30, 30}};
