@@ -13,8 +13,13 @@
 - MissingPieces: no font file, no help page, a font file that is no font.
 - InstanceLock: a copy killed outright, a lock file that is a link or someone else's, and
   the lock's folder when the temporary folder is shared.
+- GameFont: the counters are drawn in the game's font whatever bytes the folder's name holds.
+- EmptyShape: a skin all of the key colour shows nothing and takes no pointer, as a window
+  with an empty region on Windows (the game over other art: quenmire_over_art).
 
-Environment: QUENMIRE_BINARY (the program), QUENMIRE_RESULTS_MASK (the results file's mask).
+Environment: QUENMIRE_BINARY (the program), QUENMIRE_RESULTS_MASK (the results file's mask),
+QUENMIRE_OVER_ART and QUENMIRE_ALL_KEY_SKIN (the game over other art and the all-key skin's
+bundle), QUENMIRE_XPROBE (tests/e2e's X helper).
 As root, the runs that depend on permissions play as the user "nobody".
 """
 import os
@@ -558,6 +563,94 @@ class InstanceLock(UnderXvfb):
         for game in games:
             self.close(game)
         self.assertEqual(os.listdir(elsewhere), [])
+
+
+
+# -- the game's font --------------------------------------------------------------------------
+
+# The two counters, moves and foxes left, where the game draws them.
+COUNTER_BOXES = ((153, 408, 200, 422), (250, 408, 280, 422))
+
+
+class GameFont(UnderXvfb):
+    def counters(self, name, data_files=("WILLROGE.ttf", "help.html")):
+        """The counters' pixels of a fresh game in a new folder called name, once the game
+        has written them and they hold still; the game is then closed."""
+        folder = os.path.join(os.fsencode(self.base), name)
+        os.mkdir(folder)
+        game = self.game(folder, data_files=data_files)
+        self.start(game)
+
+        def shown():
+            shots = [game.screenshot(box) for box in COUNTER_BOXES]
+            # White text on black: nothing light shows before the counters are written.
+            if all(shot.convert("L").getextrema()[1] < 128 for shot in shots):
+                return None
+            return b"".join(shot.tobytes() for shot in shots)
+
+        pixels = qd.wait_for(lambda: qd.xsession.still(shown, 0.2))
+        self.assertTrue(pixels, "the counters never showed:\n" + game.output())
+        self.close(game)
+        return pixels
+
+    def test_the_counters_are_in_the_games_font_whatever_bytes_the_folders_name_holds(self):
+        reference = self.counters(b"plain")
+        self.assertNotEqual(self.counters(b"no font", data_files=("help.html",)), reference,
+                            "the counters look the same without the font: a lost font "
+                            "would not be seen")
+        for name in (b"latin-1 \xe9t\xe9 \xff", b"cut \xc3( \xe2\x82",
+                     "Gr\u00fc\u00dfe \u6e38\u620f".encode()):
+            with self.subTest(folder=name):
+                self.assertEqual(self.counters(name), reference,
+                                 "the counters are not in the game's font")
+
+
+# -- a window whose shape is empty --------------------------------------------------------------
+
+OVER_ART = os.environ.get("QUENMIRE_OVER_ART", "")
+ALL_KEY_SKIN = os.environ.get("QUENMIRE_ALL_KEY_SKIN", "")
+XPROBE = os.environ.get("QUENMIRE_XPROBE", "")
+
+
+class EmptyShape(UnderXvfb):
+    def screen(self, env):
+        from PIL import Image
+        import io
+        return Image.open(io.BytesIO(qd.xsession.grab(env))).convert("RGB")
+
+    def test_a_skin_all_of_the_key_colour_shows_nothing_and_takes_no_pointer(self):
+        for path in (OVER_ART, ALL_KEY_SKIN, XPROBE):
+            if not os.path.exists(path):
+                self.skipTest("missing: %r" % path)
+        folder = tempfile.mkdtemp(dir=self.base)
+        os.chmod(folder, 0o755)
+        game = self.game(folder, binary=OVER_ART)
+        before = self.screen(game.env)
+        self.start(game, args=[ALL_KEY_SKIN])
+        left, top, width, height = game.geometry()
+        self.assertEqual((width, height), qd.WINDOW_SIZE)
+        # The results file comes with the first deal, after the window's first paint.
+        self.assertTrue(qd.wait_for(lambda: os.path.exists(os.path.join(folder, "foxres.dat"))),
+                        "the game did not deal:\n" + game.output())
+        # No rectangle of the shape covers a pixel of the window (X takes a window without
+        # a shape as one rectangle, the whole window).
+        rects = [tuple(int(v) for v in line.split())
+                 for line in game.tool(XPROBE, "shape", game.window).splitlines() if line]
+        self.assertEqual([r for r in rects if r[0] < width and r[1] < height
+                          and r[0] + r[2] > 0 and r[1] + r[3] > 0], [],
+                         "the window's shape covers some of it")
+        # The screen there is as it was before the game started, once it holds still.
+        box = (left, top, left + width, top + height)
+        shown = qd.wait_for(lambda: qd.xsession.still(
+            lambda: self.screen(game.env).crop(box).tobytes(), 0.3))
+        self.assertEqual(shown, before.crop(box).tobytes(), "the window shows")
+        # The pointer over the board is over the desktop beneath, not over the game.
+        game.point(180, 240)
+        under = dict(line.split("=", 1) for line in game.tool(
+            "xdotool", "getmouselocation", "--shell").split())
+        self.assertNotEqual(int(under.get("WINDOW", "0")), game.window,
+                            "the empty window takes the pointer")
+        self.assertTrue(game.running(), "the game ended:\n" + game.output())
 
 
 if __name__ == "__main__":

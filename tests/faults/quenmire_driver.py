@@ -206,16 +206,17 @@ def empty_image():
 class Game:
     """One run of the program under a display.
 
-    folder: where the program is (it is copied there unless copy is False); runtime: a private
-    runtime folder for its lock (made when None); user: run as this uid (root only); home:
-    the player's home folder (a fresh one when None), kept from one run to the next by
-    passing it again. command: the argv that starts the game instead of the program in
-    folder (an installed game's command); launcher: that command hands the game to the
-    desktop and ends (gio launch, gtk-launch), so the game is found by its window."""
+    folder: where the program is (binary, by default the game, is copied there as Quenmire
+    unless copy is False); runtime: a private runtime folder for its lock (made when None);
+    user: run as this uid (root only); home: the player's home folder (a fresh one when
+    None), kept from one run to the next by passing it again. command: the argv that starts
+    the game instead of the program in folder (an installed game's command); launcher: that
+    command hands the game to the desktop and ends (gio launch, gtk-launch), so the game is
+    found by its window."""
 
     def __init__(self, display, folder, runtime=None, user=None, opener=None, copy=True,
                  data_files=("WILLROGE.ttf", "help.html"), extra_env=None, home=None,
-                 command=None, launcher=False):
+                 command=None, launcher=False, binary=None):
         self.display = display
         self.folder = folder
         self.user = user
@@ -237,8 +238,9 @@ class Game:
                 os.chown(home, user, user)
         self.home = home
         if copy:
-            shutil.copy2(BINARY, os.path.join(folder, b"Quenmire" if isinstance(folder, bytes)
-                                              else "Quenmire"))
+            shutil.copy2(binary or BINARY, os.path.join(folder, b"Quenmire"
+                                                        if isinstance(folder, bytes)
+                                                        else "Quenmire"))
             for name in data_files:
                 source = os.path.join(os.path.dirname(BINARY), name)
                 if os.path.exists(source):
@@ -262,11 +264,12 @@ class Game:
 
     # -- life --------------------------------------------------------------------------
 
-    def start(self, cwd=None, argv0=None, cwd_steps=(), guarded=True):
+    def start(self, cwd=None, argv0=None, cwd_steps=(), guarded=True, args=()):
         """Starts the program: by argv0 (default: its full path) from cwd (default: its folder),
-        after changing further into each of cwd_steps in turn. Unless guarded is False it
-        ends with this script; unguarded, nothing runs between the fork and the program,
-        for timing its start."""
+        after changing further into each of cwd_steps in turn, with args after argv0 (the
+        game reads none; a test program may). Unless guarded is False it ends with this
+        script; unguarded, nothing runs between the fork and the program, for timing its
+        start."""
         cwd = self.folder if cwd is None else cwd
         program = argv0 if argv0 is not None else os.path.join(fs(self.folder), b"Quenmire")
         argv = list(self.command) if self.command is not None else [program]
@@ -284,8 +287,9 @@ class Game:
 
         with open(self.log, "ab") as log:
             plain = not guarded and not cwd_steps and user is None
-            self.process = subprocess.Popen(argv, env=self.env, cwd=cwd, stdout=log,
-                                            stderr=log, preexec_fn=None if plain else prepare)
+            self.process = subprocess.Popen(argv + list(args), env=self.env, cwd=cwd,
+                                            stdout=log, stderr=log,
+                                            preexec_fn=None if plain else prepare)
         self.game_pid = None if self.launcher else self.process.pid
         return self.process
 
