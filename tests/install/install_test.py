@@ -59,6 +59,8 @@ CLOSE_POINT = (334, 81)
 # A point of the skin outside the buttons and the board: pressing there drags the window.
 SKIN_POINT = (337, 200)
 KEY = (255, 0, 255)
+# The two counters, moves and foxes left, where the game draws them.
+COUNTER_BOXES = ((153, 408, 200, 422), (250, 408, 280, 422))
 NOBODY = 65534
 ARCHIVE_JOBS = 4
 # The results file: six tables of ten 72-byte rows, level 9's table last.
@@ -337,6 +339,12 @@ class XServer(xsession.XvfbTestCase):
         opened = os.path.join(self.opener, "opened")
         if os.path.exists(opened):
             os.remove(opened)
+        # Before any game of the case runs: the counters the built game shows beside its
+        # font, which every copy that finds its font must show, and without it, which must
+        # look otherwise for that check to see a lost font.
+        self.assertNotEqual(self.counters_of_the_built_game(False),
+                            self.counters_of_the_built_game(True),
+                            "the counters look the same without the font")
 
     def tearDown(self):
         self.end_games()
@@ -419,15 +427,48 @@ class XServer(xsession.XvfbTestCase):
         with open(opened) as f:
             return f.read().split("\n")[0]
 
-    def assert_found_its_files(self, pid, folder):
-        """The running game is the one in folder, and it uses the font and help page there."""
+    def counters(self, window):
+        """The pixels of the counters of a fresh game, once the game has written them and
+        they hold still (None if they never do)."""
+        left, top = self.origin(window)
+
+        def shown():
+            shots = [Image.open(io.BytesIO(xsession.grab(
+                self.env, (left + l, top + t, r - l, b - t)))).convert("RGB")
+                for l, t, r, b in COUNTER_BOXES]
+            # White text on black: nothing light shows before the counters are written.
+            if all(shot.convert("L").getextrema()[1] < 128 for shot in shots):
+                return None
+            return b"".join(shot.tobytes() for shot in shots)
+
+        return wait_for(lambda: xsession.still(shown, 0.2))
+
+    def counters_of_the_built_game(self, with_font):
+        """The counters of the built program in a folder of its own, with its font or
+        without; made once per class, in the first case's setUp."""
+        cls = type(self)
+        cached = cls.__dict__.get("built_counters", {})
+        if with_font not in cached:
+            folder = tempfile.mkdtemp(dir=self.work)
+            os.chmod(folder, 0o755)
+            program = xsession.copy_game(BINARY, folder,
+                                         data=("WILLROGE.ttf",) if with_font else (),
+                                         fallback=os.path.join(SOURCE, "resources"))
+            process = self.start([program])
+            window = self.game_window()
+            cached[with_font] = self.counters(window)
+            self.close_game(window)
+            self.assertEqual(process.wait(timeout=PATIENCE), 0)
+            self.assertTrue(cached[with_font], "the built game's counters never showed")
+            cls.built_counters = cached
+        return cached[with_font]
+
+    def assert_found_its_files(self, pid, folder, counters):
+        """The running game is the one in folder, and its counters, taken before it was
+        started (counters_of_the_built_game), are drawn in the game's font."""
         self.assertEqual(os.readlink("/proc/%d/exe" % pid), os.path.join(folder, "Quenmire"))
-        # FreeType keeps the file of a face in use mapped; a font file of another family
-        # is only looked at and let go, so a mapping means this font is drawn with.
-        font = os.path.join(folder, "WILLROGE.ttf")
-        with open("/proc/%d/maps" % pid) as f:
-            self.assertIn(font, [line.split(None, 5)[-1].strip() for line in f
-                                 if len(line.split(None, 5)) == 6])
+        self.assertEqual(counters, self.counters_of_the_built_game(True),
+                         "the counters are not drawn in the game's font")
 
 
 class Launch(XServer):
@@ -478,7 +519,7 @@ class Launch(XServer):
                 pid = self.window_pid(window)
                 if not own_child:
                     self.launched.append(pid)
-                self.assert_found_its_files(pid, self.folder)
+                self.assert_found_its_files(pid, self.folder, self.counters(window))
                 self.assertTrue(wait_for(lambda: os.path.exists(results)))
                 self.assertEqual(os.path.getsize(results), 0)
                 self.assertEqual(os.listdir(self.cwd), [], "the game wrote where it started")
@@ -623,7 +664,7 @@ class Archive(XServer):
             self.assertEqual(read(os.path.join(folder, name)), resource(name), name)
         process = self.start([os.path.join(folder, "Quenmire")])
         window = self.game_window()
-        self.assert_found_its_files(self.window_pid(window), folder)
+        self.assert_found_its_files(self.window_pid(window), folder, self.counters(window))
         self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "foxres.dat"))))
         self.close_game(window)
         self.assertEqual(process.wait(timeout=PATIENCE), 0)
