@@ -214,7 +214,9 @@ std::vector<unsigned char> BatchOf(const std::vector<Rect>& rects, uint32_t decl
     RectBatch header{RectBatchHeaderSize, RectBatchTypeRectangles, declaredCount, 0,
                      EmptyBatchBound};
     std::memcpy(block.data(), &header, sizeof header);
-    std::memcpy(block.data() + sizeof header, rects.data(), rects.size() * sizeof(Rect));
+    if (!rects.empty()) { // an empty list's data() may be null, which memcpy must not get
+        std::memcpy(block.data() + sizeof header, rects.data(), rects.size() * sizeof(Rect));
+    }
     return block;
 }
 
