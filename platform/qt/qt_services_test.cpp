@@ -531,6 +531,31 @@ TEST(Fonts, TheGameFontFileGivesTheFaceWillroge) {
     EXPECT_NE(QFontInfo(LayerFont(GameFont)).family(), QStringLiteral("WILLROGE"));
 }
 
+// The Top 10's texts in GameFont, with the file and without it, each against the width its
+// box leaves it: a rank must end 2 pixels short of where its name's box begins (18 pixels
+// in, 26 for "10."), and the moves, the label and the level must not be cut.
+TEST(Fonts, TheTop10TextsFitTheirBoxesWithTheFileOrWithout) {
+    struct Case {
+        const char* Text;
+        int Room;
+    };
+    const Case cases[] = {{"1.", 16},  {"4.", 16},  {"8.", 16},   {"9.", 16}, {"10.", 24},
+                          {"100", 38}, {"999", 38}, {"Fox:", 40}, {"9", 35}};
+    const std::string files[] = {std::string(QUENMIRE_SOURCE_DIR) + "/resources/WILLROGE.ttf",
+                                 "/nonexistent/WILLROGE.ttf"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        LoadFonts(file);
+        QFontMetrics metrics(LayerFont(GameFont));
+        for (const Case& c : cases) {
+            EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(c.Text)), c.Room)
+                << '"' << c.Text << "\" in "
+                << QFontInfo(LayerFont(GameFont)).family().toStdString();
+        }
+        ReleaseFonts(file);
+    }
+}
+
 TEST(Resources, TheFourBitmapsDecodeAtTheirSizes) {
     struct Sheet {
         int32_t Id;
