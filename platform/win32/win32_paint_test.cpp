@@ -129,3 +129,39 @@ TEST(Win32Paint, ARaisedInnerEdgeIsLightAboveAndDarkBelow) {
     EXPECT_EQ(surface.At(20, 15), 0x00FF00u); // the inside is not filled
     EXPECT_EQ(surface.At(45, 15), 0x00FF00u);
 }
+
+// The Top 10's texts in GameFont, with the font file beside the program and without it,
+// each against the width its box leaves it: a rank must end 2 pixels short of where its
+// name's box begins (18 pixels in, 26 for "10."), and the moves, the label and the level
+// must not be cut.
+TEST(Win32Paint, TheTop10TextsFitTheirBoxesWithTheFileOrWithout) {
+    struct Case {
+        const char* Text;
+        LONG Room;
+    };
+    const Case cases[] = {{"1.", 16},  {"4.", 16},  {"8.", 16},   {"9.", 16}, {"10.", 24},
+                          {"100", 38}, {"999", 38}, {"Fox:", 40}, {"9", 35}};
+    // With the file first: Wine maps a font asked for again as it mapped it before, so a
+    // request for WILLROGE made without the file would find no WILLROGE after it either.
+    const std::string files[] = {ExecutableFolder() + "WILLROGE.ttf",
+                                 ExecutableFolder() + "none.ttf"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        LoadFonts(file);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, FontHandle(GameFont));
+        char face[LF_FACESIZE] = {};
+        GetTextFaceA(dc, LF_FACESIZE, face);
+        // With the file the figures measured must be WILLROGE's own.
+        EXPECT_EQ(std::strcmp(face, "WILLROGE") == 0, &file == &files[0]) << face;
+        for (const Case& c : cases) {
+            SIZE size{};
+            ASSERT_TRUE(
+                GetTextExtentPoint32A(dc, c.Text, static_cast<int>(std::strlen(c.Text)), &size));
+            EXPECT_LE(size.cx, c.Room) << '"' << c.Text << "\" in " << face;
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        ReleaseFonts(file);
+    }
+}

@@ -22,6 +22,67 @@ bool ReadPixels(HBITMAP bitmap, const CoreImage& image) {
     return rows == image.Height;
 }
 
+constexpr int GameFontHeight = 18;
+// The Top 10 leaves "10." 26 pixels before its name's box; 2 of them stay clear.
+constexpr LONG RankRoom = 24;
+constexpr char WidestRank[] = "10.";
+constexpr char GameFace[] = "WILLROGE";
+
+HFONT CreateGameFont(int averageWidth, DWORD family, const char* face) {
+    return CreateFontA(GameFontHeight, averageWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | family, face);
+}
+
+// The face the mapper gave a font, its average width and the width of "10." in it.
+struct FontFacts {
+    char Face[LF_FACESIZE];
+    LONG AverageWidth;
+    LONG RankWidth;
+};
+
+FontFacts FactsOf(HFONT font) {
+    FontFacts facts{};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc == nullptr || font == nullptr) {
+        if (dc != nullptr) {
+            DeleteDC(dc);
+        }
+        return facts;
+    }
+    HGDIOBJ old = SelectObject(dc, font);
+    GetTextFaceA(dc, LF_FACESIZE, facts.Face);
+    TEXTMETRICA metrics{};
+    if (GetTextMetricsA(dc, &metrics)) {
+        facts.AverageWidth = metrics.tmAveCharWidth;
+    }
+    SIZE size{};
+    if (GetTextExtentPoint32A(dc, WidestRank, sizeof WidestRank - 1, &size)) {
+        facts.RankWidth = size.cx;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return facts;
+}
+
+// Without WILLROGE a plain sans-serif face stands in at its own proportions: any face the
+// mapper squeezes or stretches to WILLROGE's average width of 10 gets figures too wide for
+// the Top 10's boxes. It is narrowed further only where "10." would still reach the name.
+HFONT MakeFallbackGameFont() {
+    HFONT font = CreateGameFont(0, FF_SWISS, "Arial");
+    FontFacts facts = FactsOf(font);
+    if (facts.RankWidth > RankRoom && facts.AverageWidth > 0) {
+        // Widths scale with the average width asked for; rounded down, so "10." fits.
+        int narrower = static_cast<int>(facts.AverageWidth * RankRoom / facts.RankWidth);
+        HFONT narrowed = CreateGameFont(narrower > 0 ? narrower : 1, FF_SWISS, "Arial");
+        if (narrowed != nullptr) {
+            DeleteObject(font);
+            font = narrowed;
+        }
+    }
+    return font;
+}
+
 } // namespace
 
 // Loaded as a DIB section rather than a bitmap of the display's format, so the colours, the
@@ -50,9 +111,17 @@ void LoadFonts(const std::string& fontPath) {
     if (!fontPath.empty()) {
         FontFileAdded = AddFontResourceA(fontPath.c_str()) > 0;
     }
-    Fonts[GameFont] = CreateFontA(18, 10, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DECORATIVE, "WILLROGE");
+    Fonts[GameFont] = CreateGameFont(10, FF_DECORATIVE, GameFace);
+    // A missing or foreign file leaves the name to whatever face the mapper picks.
+    if (!FontFileAdded || lstrcmpiA(FactsOf(Fonts[GameFont]).Face, GameFace) != 0) {
+        HFONT fallback = MakeFallbackGameFont();
+        if (fallback != nullptr) {
+            if (Fonts[GameFont] != nullptr) {
+                DeleteObject(Fonts[GameFont]);
+            }
+            Fonts[GameFont] = fallback;
+        }
+    }
     // No face name: the font mapper picks a bold face of that size.
     Fonts[AboutFont] =
         CreateFontA(18, 7, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
