@@ -112,7 +112,8 @@ void LoadFonts(const std::string& fontPath) {
         FontFileAdded = AddFontResourceA(fontPath.c_str()) > 0;
     }
     Fonts[GameFont] = CreateGameFont(10, FF_DECORATIVE, GameFace);
-    // A missing or foreign file leaves the name to whatever face the mapper picks.
+    // A missing file, or one of another face, would leave the name to whatever face the
+    // mapper picks, squeezed to the width above.
     if (!FontFileAdded || lstrcmpiA(FactsOf(Fonts[GameFont]).Face, GameFace) != 0) {
         HFONT fallback = MakeFallbackGameFont();
         if (fallback != nullptr) {
