@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
 
@@ -112,6 +113,47 @@ TEST(AboutTextMask, AWebAddressIsNeverBrokenInside) {
     // A word wider than the buffer stays whole on its own line.
     EXPECT_EQ(Rasterise("Web: https://quenmire.example.org/", 40, 120).Pixels,
               Rasterise("Web:\r\nhttps://quenmire.example.org/", 40, 120).Pixels);
+}
+
+// The lines of the About text, split at its CR LF breaks.
+std::vector<std::string> AboutLines() {
+    std::vector<std::string> lines(1);
+    for (const char* c = BuildAboutText; *c != '\0'; ++c) {
+        if (c[0] == '\r' && c[1] == '\n') {
+            lines.emplace_back();
+            ++c;
+        } else {
+            lines.back() += *c;
+        }
+    }
+    return lines;
+}
+
+// The credits as the About box shows them: every line on one line of its own, and clear of
+// the control's edges by a margin, so that nothing looks cut.
+TEST(AboutTextMask, EveryLineOfTheCreditsFitsTheControlWithAMargin) {
+    const int32_t control = DialogUnitsToPixelsX(196); // the control's width in the template
+    const int32_t width = 8 * (control / 8 + 1);       // the canvas, as the fireworks make it
+    const int32_t height = DialogUnitsToPixelsY(188);
+    const int32_t margin = 12;
+    LoadFonts("");
+    // Eleven lines and no more: a line broken at a word would add one.
+    QRect block = InkBounds(Rasterise(BuildAboutText, width, height));
+    ASSERT_FALSE(block.isEmpty());
+    EXPECT_LE(block.height(), 11 * 18);
+    for (const std::string& line : AboutLines()) {
+        if (line.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        // Alone, a line is centred on the canvas as it is within the block.
+        QRect ink = InkBounds(Rasterise(line.c_str(), width, 3 * 18));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_LE(ink.height(), 18) << "broken in two";
+        EXPECT_GE(ink.left(), margin);
+        EXPECT_LT(ink.right(), control - margin);
+    }
+    ReleaseFonts("");
 }
 
 TEST(AboutTextMask, AmpersandIsAnOrdinaryCharacter) {

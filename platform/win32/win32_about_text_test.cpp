@@ -1,6 +1,8 @@
 // Tests of the About text's rasteriser: lit pixels, the block's centring and its rows.
+#include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "platform/win32/win32_test_support.h"
 
 namespace {
@@ -69,4 +71,67 @@ TEST_F(AboutText, ALineWiderThanTheBufferBreaksAtWords) {
     ASSERT_GT(lit.Count, 0);
     EXPECT_GT(lit.Bottom - lit.Top, 30); // more than one line
     EXPECT_LT(lit.Right, 80);
+}
+
+namespace {
+
+// The width of the fireworks control in the About box: 196 dialog units of the template's
+// font, 8-point "MS Sans Serif", turned into pixels by the rule the dialog manager follows
+// (an average of the 52 letters' widths, rounded, is four horizontal units). The unit tests
+// run without a display, where no dialog can be made to ask.
+int32_t AboutControlWidth() {
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontA(-MulDiv(8, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL,
+                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+    HGDIOBJ old = SelectObject(screen, font);
+    const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    SIZE size{};
+    GetTextExtentPoint32A(screen, letters, sizeof letters - 1, &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    int32_t unit = (size.cx / 26 + 1) / 2;
+    return MulDiv(196, unit, 4);
+}
+
+// The lines of the About text, split at its CR LF breaks.
+std::vector<std::string> AboutLines() {
+    std::vector<std::string> lines(1);
+    for (const char* c = BuildAboutText; *c != '\0'; ++c) {
+        if (c[0] == '\r' && c[1] == '\n') {
+            lines.emplace_back();
+            ++c;
+        } else {
+            lines.back() += *c;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// The credits as the About box shows them: every line on one line of its own, and clear of
+// the control's edges by a margin, so that nothing looks cut.
+TEST_F(AboutText, EveryLineOfTheCreditsFitsTheControlWithAMargin) {
+    const int32_t control = AboutControlWidth();
+    ASSERT_GT(control, 0);
+    const int32_t width = 8 * (control / 8 + 1); // the canvas, as the fireworks make it
+    const int32_t margin = 12;
+    // Eleven lines and no more: a line broken at a word would add one.
+    Lit block = Rasterise(width, 400, BuildAboutText);
+    ASSERT_GT(block.Count, 0);
+    EXPECT_LE(block.Bottom - block.Top + 1, 11 * 18);
+    for (const std::string& line : AboutLines()) {
+        if (line.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        // Alone, a line is centred on the canvas as it is within the block.
+        Lit ink = Rasterise(width, 3 * 18, line.c_str());
+        ASSERT_GT(ink.Count, 0);
+        EXPECT_LE(ink.Bottom - ink.Top + 1, 18) << "broken in two";
+        EXPECT_GE(ink.Left, margin);
+        EXPECT_LT(ink.Right, control - margin);
+    }
 }
