@@ -10,6 +10,32 @@ def _hex(rgb):
     return "#%02x%02x%02x" % rgb
 
 
+# Every text of the page reads at WCAG AA or better: 4.5 to 1 against what lies behind it.
+LEAST_CONTRAST = 4.5
+
+
+def _luminance(rgb):
+    def channel(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(c) for c in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def _contrast(a, b):
+    la, lb = sorted((_luminance(a), _luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def _readable(colour, ground):
+    """The colour, darkened toward peat black only as far as it needs to read on ground."""
+    for step in range(21):
+        shade = theme.mix(colour, theme.PEAT_BLACK, step / 20.0)
+        if _contrast(shade, ground) >= LEAST_CONTRAST:
+            return shade
+    return theme.PEAT_BLACK
+
+
 def _fox_svg(x, y, size, faint=False):
     """A small fox head (the icon's shapes, reduced) centred in a size x size square."""
     s = size / 32.0
@@ -54,7 +80,7 @@ def _board_svg(probe, foxes, caption):
     parts.append('<text x="%d" y="%d" text-anchor="middle" font-size="19" '
                  'font-family="WILLROGE, monospace" fill="%s">%d</text>'
                  % (1 + pc * cell + cell // 2, 1 + pr * cell + 19,
-                    _hex(theme.COUNT_COLOURS[count]), count))
+                    _hex(_readable(theme.COUNT_COLOURS[count], theme.SPHAGNUM)), count))
     parts.append("</svg>")
     return "".join(parts)
 
@@ -81,6 +107,7 @@ figure svg { width: 100%%; height: auto; display: block; }
 figure.shot { max-width: 362px; }
 figure.shot img { width: 100%%; height: auto; image-rendering: pixelated; }
 figcaption { font-size: 0.9em; color: #4a4a3a; margin-top: 0.4em; }
+figure.shot figcaption { color: var(--reed-pale); }
 table { border-collapse: collapse; width: 100%%; font-size: 0.95em; }
 th, td { text-align: left; padding: 0.35em 0.5em; border-bottom: 1px solid #c8ccb4;
          vertical-align: top; }
@@ -88,6 +115,8 @@ th { color: var(--peat); }
 kbd, .btn { font-family: "WILLROGE", monospace; background: var(--moss); color: var(--reed-pale);
             border: 1px solid var(--peat); border-radius: 3px; padding: 0 0.35em;
             white-space: nowrap; }
+.green { color: %(green)s; font-weight: bold; }
+.red { color: %(red)s; font-weight: bold; }
 .tip { background: #f6efd0; border-left: 4px solid var(--reed); padding: 0.5em 0.8em;
        margin: 0.8em 0; }
 footer { text-align: center; color: var(--reed-pale); font-size: 0.85em; padding: 1em; }
@@ -133,11 +162,11 @@ numbers that saw it run back for a moment and show their new value.</p>
 <h2>Catching foxes</h2>
 <p>Probe a fox's cell and you catch the fox: the cell shows the fox, and the counter
 <span class="btn">Foxes</span> at the bottom goes down by one. Once the fox has settled, a
-small <span style="color:#2a8a2a;font-weight:bold">green</span> number in the cell's corner
+small <span class="green">green</span> number in the cell's corner
 tells how many free foxes that cell still sees.</p>
 <p>Two foxes may share a cell. Each needs its own probe: click the fox's cell again to catch
 the next one. Probing an opened fox's cell again also adds a small
-<span style="color:#c03020;font-weight:bold">red</span> number below the green one: the
+<span class="red">red</span> number below the green one: the
 foxes caught on that cell.</p>
 </section>
 
@@ -212,6 +241,9 @@ def build(font_bytes, preview_png):
         "reed": _hex(theme.REED), "reed_pale": _hex(theme.REED_PALE),
         "heather": _hex(theme.HEATHER_DARK), "paper": _hex(theme.SPHAGNUM),
         "ink": _hex(theme.PEAT_BLACK),
+        # The small digits' colours, as dark as they must be to read on the page's paper.
+        "green": _hex(_readable(theme.DIGIT_GREEN, theme.SPHAGNUM)),
+        "red": _hex(_readable(theme.DIGIT_RED, theme.SPHAGNUM)),
     }
     board = _board_svg((3, 4), [(3, 0), (7, 4), (6, 7), (8, 1)],
                        "A probed cell and the lines it sees along")

@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_contrast  # noqa: E402
+
 KEY = (255, 0, 255)
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
@@ -366,6 +369,9 @@ def check_help(f, root):
     outside += [u for u in re.findall(r"url\(([^)]*)\)", page) if not u.startswith("data:")]
     f.check(not outside, "help.html: must be self-contained, refers to %r" % outside[:3])
     f.check('name="viewport"' in page, "help.html: needs a viewport for phones")
+    for where, text, fg, bg, ratio in page_contrast.low_contrast(page)[:5]:
+        f.append("help.html: contrast %.2f:1 (below %.1f:1) for \"%s\" in %s, %s on %s"
+                 % (ratio, page_contrast.LEAST_RATIO, text[:40], where, fg, bg))
 
 
 CHECKS = [check_skin, check_cells, check_buttons, check_digits, check_font, check_icon,
@@ -506,6 +512,21 @@ def _help_fetches(root):
     open(path, "wb").write(page)
 
 
+def _help_dark_caption(root):
+    # The window picture's caption back in dark grey on the dark moss around the sections.
+    path = os.path.join(root, "resources", "help.html")
+    page = open(path, "rb").read().replace(b"</style>",
+                                           b"figure.shot figcaption { color: #4a4a3a; }</style>")
+    open(path, "wb").write(page)
+
+
+def _help_pale_word(root):
+    path = os.path.join(root, "resources", "help.html")
+    page = open(path, "rb").read().replace(b"<strong>free</strong>",
+                                           b'<strong style="color: #a0b090">free</strong>')
+    open(path, "wb").write(page)
+
+
 FAULTS = [
     ("near-magenta fringe inside the skin", _skin_fringe, "close to magenta"),
     ("magenta hole inside the skin", _skin_hole, "magenta hole"),
@@ -519,6 +540,8 @@ FAULTS = [
     ("icon image missing", _three_icons, "icon"),
     ("about text with LF breaks", _about_lf, "about.txt"),
     ("help page with a stylesheet", _help_fetches, "self-contained"),
+    ("help caption dark on dark", _help_dark_caption, "A game in progress"),
+    ("help word pale on paper", _help_pale_word, "contrast"),
 ]
 
 
