@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QString>
 
@@ -80,6 +81,21 @@ void NarrowToAverageWidth(QFont& font, int averageWidth) {
     }
 }
 
+// The Top 10 leaves "10." 26 pixels before its name's box; 2 of them stay clear.
+constexpr int RankRoom = 24;
+
+// WILLROGE's figures are drawn to leave that room; a face that stands in for it is narrowed
+// until its "10." does too.
+void NarrowToRankRoom(QFont& font) {
+    int stretch = font.stretch() > 0 ? font.stretch() : 100;
+    int width = QFontMetrics(font).horizontalAdvance(QStringLiteral("10."));
+    while (width > RankRoom && stretch > 50) {
+        stretch = qMax(50, qMin(stretch - 1, stretch * RankRoom / width));
+        font.setStretch(stretch);
+        width = QFontMetrics(font).horizontalAdvance(QStringLiteral("10."));
+    }
+}
+
 QFont MakeGameFont() {
     QFont font(QStringLiteral("WILLROGE"));
     font.setWeight(QFont::Normal);
@@ -87,6 +103,9 @@ QFont MakeGameFont() {
     font.setStyleHint(QFont::Decorative);
     FitCellHeight(font, FontCellHeight);
     NarrowToAverageWidth(font, GameFontAverageWidth);
+    if (QFontInfo(font).family() != QStringLiteral("WILLROGE")) {
+        NarrowToRankRoom(font);
+    }
     return font;
 }
 

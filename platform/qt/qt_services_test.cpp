@@ -541,11 +541,24 @@ TEST(Fonts, TheTop10TextsFitTheirBoxesWithTheFileOrWithout) {
     };
     const Case cases[] = {{"1.", 16},  {"4.", 16},  {"8.", 16},   {"9.", 16}, {"10.", 24},
                           {"100", 38}, {"999", 38}, {"Fox:", 40}, {"9", 35}};
-    const std::string files[] = {std::string(QUENMIRE_SOURCE_DIR) + "/resources/WILLROGE.ttf",
-                                 "/nonexistent/WILLROGE.ttf"};
-    for (const std::string& file : files) {
-        SCOPED_TRACE(file);
+    struct Setting {
+        std::string File;
+        const char* StandIn; // the face the matcher is told to give for WILLROGE, if any
+    };
+    // A monospaced face stands in for one whose figures are too wide until narrowed.
+    const Setting settings[] = {
+        {std::string(QUENMIRE_SOURCE_DIR) + "/resources/WILLROGE.ttf", nullptr},
+        {"/nonexistent/WILLROGE.ttf", nullptr},
+        {"/nonexistent/WILLROGE.ttf", "DejaVu Sans Mono"}};
+    for (const Setting& setting : settings) {
+        const std::string& file = setting.File;
+        SCOPED_TRACE(file + " " + (setting.StandIn ? setting.StandIn : ""));
+        if (setting.StandIn != nullptr) {
+            QFont::insertSubstitution(QStringLiteral("WILLROGE"),
+                                      QString::fromLatin1(setting.StandIn));
+        }
         LoadFonts(file);
+        QFont::removeSubstitutions(QStringLiteral("WILLROGE"));
         QFontMetrics metrics(LayerFont(GameFont));
         for (const Case& c : cases) {
             EXPECT_LE(metrics.horizontalAdvance(QString::fromLatin1(c.Text)), c.Room)
