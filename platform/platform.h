@@ -65,6 +65,16 @@ bool SeekFileStart(FileHandle file);
 int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count);
 int32_t WriteFileBytes(FileHandle file, const void* buffer, int32_t count);
 void CloseFile(FileHandle file);
+// Overwrites the first count bytes of the existing file at path, keeping what lies after
+// them, so that a crash or a power cut leaves either the whole old file or the whole new
+// one: the new contents go to a file of their own in the same folder, which is flushed to
+// disk and then renamed over the old. Where renaming cannot be done or would change what
+// the path means (only the file, not its folder, may be written; the path is a link or one
+// of several names of the file; the file belongs to someone the new one could not), the
+// bytes are written in place and flushed. Nothing is created: false, with nothing written,
+// when the file is missing or cannot be opened for writing, and also when the new contents
+// could not be made whole (a full disk), which leaves the old file as it was.
+bool OverwriteFileStart(const std::string& path, const void* bytes, int32_t count);
 
 // The executable's folder with its closing separator, or "" when it cannot be told (the
 // bare names then go relative to the current folder). Built without a length limit. On

@@ -15,6 +15,12 @@ namespace {
 
 constexpr int32_t BlockSize = static_cast<int32_t>(sizeof(ResultsTableBlock));
 
+// Whether the table in memory came from the file as it stands: the last load read it (whole
+// or short) or made it empty itself. When an existing file could not be read, its contents
+// are unknown and a save could write over rows of every level; it is skipped instead, and
+// the new row stays visible until the next new game, as after any failed save.
+bool TableFromFile = false;
+
 // The file holds every moves field little-endian; on such a host this is a no-op.
 int32_t SwapToOrFromLittleEndian(int32_t value) {
     if constexpr (std::endian::native == std::endian::little) {
@@ -66,6 +72,7 @@ void ScrambleResults() {
 }
 
 void LoadResults() {
+    TableFromFile = false;
     FileHandle file = OpenFileForReading(ResultsPath);
     if (file == NoFile) {
         ResetResults();
@@ -86,21 +93,17 @@ void LoadResults() {
     } else {
         ResetResults();
     }
+    TableFromFile = got >= 0;
     CloseFile(file);
 }
 
 void SaveResults() {
-    FileHandle file = OpenFileForWriting(ResultsPath);
-    if (file == NoFile) {
+    if (!TableFromFile) {
         return;
     }
-    // Writing at any other position would put the block in the wrong place: skip instead.
-    if (SeekFileStart(file)) {
-        ScrambleResults();
-        ConvertMovesByteOrder();
-        WriteFileBytes(file, &ResultsTable, BlockSize);
-        ConvertMovesByteOrder();
-        ScrambleResults();
-    }
-    CloseFile(file);
+    ScrambleResults();
+    ConvertMovesByteOrder();
+    OverwriteFileStart(ResultsPath, &ResultsTable, BlockSize);
+    ConvertMovesByteOrder();
+    ScrambleResults();
 }

@@ -1,6 +1,8 @@
 // The file services on Windows: the legacy file calls for reading and writing, CreateFileA
-// for making a new empty file.
+// for making a new empty file, and a save that a crash cannot tear (MoveFileExA).
 #include <windows.h>
+
+#include <string>
 
 #include "platform/platform.h"
 
@@ -101,6 +103,150 @@ void CloseFile(FileHandle file) {
     if (file != NoFile) {
         _lclose(LegacyOf(file));
     }
+}
+
+namespace {
+
+bool WriteAll(HANDLE file, const char* bytes, DWORD count) {
+    while (count > 0) {
+        DWORD done = 0;
+        if (!WriteFile(file, bytes, count, &done, nullptr) || done == 0) {
+            return false;
+        }
+        bytes += done;
+        count -= done;
+    }
+    return true;
+}
+
+// Copies what the old file holds from offset on to the end of the new one.
+bool CopyTail(const std::string& path, HANDLE to, DWORD offset) {
+    HANDLE from = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (from == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool copied = SetFilePointer(from, static_cast<LONG>(offset), nullptr, FILE_BEGIN) == offset;
+    char buffer[16384];
+    for (DWORD got = 0; copied;) {
+        copied = ReadFile(from, buffer, sizeof buffer, &got, nullptr) != 0;
+        if (!copied || got == 0) {
+            break;
+        }
+        copied = WriteAll(to, buffer, got);
+    }
+    CloseHandle(from);
+    return copied;
+}
+
+bool WriteInPlace(FileHandle file, const void* bytes, int32_t count) {
+    return SeekFileStart(file) && WriteFileBytes(file, bytes, count) == count &&
+           FlushFileBuffers(reinterpret_cast<HANDLE>(file)) != 0;
+}
+
+enum class Replaced { Done, Failed, NotHere };
+
+// A name of its own beside the file, for the new contents: the process and a count tell
+// this save from any other, and a name left by a crashed save is passed over.
+HANDLE MakeTemporary(const std::string& path, DWORD attributes, std::string* made) {
+    static LONG saves = 0;
+    const LONG save = InterlockedIncrement(&saves);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *made = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(save) +
+                "-" + std::to_string(attempt) + ".tmp";
+        if (!UsablePath(*made)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return INVALID_HANDLE_VALUE;
+        }
+        HANDLE file =
+            CreateFileA(made->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) {
+            return file;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+// Writes the new file beside the old one and moves it over it, the old file's handle
+// closed first (it shares no deletion). NotHere when this way cannot keep what the path
+// means or cannot be done at all, so the caller writes in place instead.
+Replaced ReplaceByNewFile(const std::string& path, FileHandle* old, const void* bytes,
+                          int32_t count) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const DWORD named = GetFileAttributesA(path.c_str());
+    if (!GetFileInformationByHandle(reinterpret_cast<HANDLE>(*old), &info) ||
+        info.nNumberOfLinks != 1 || named == INVALID_FILE_ATTRIBUTES ||
+        (named & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return Replaced::NotHere;
+    }
+    const bool hasTail = info.nFileSizeHigh != 0 || info.nFileSizeLow > static_cast<DWORD>(count);
+    // The hidden, system and archive marks carry over; the read-only one kept the save out.
+    DWORD attributes =
+        info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                 FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    std::string tempName;
+    HANDLE temp =
+        MakeTemporary(path, attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, &tempName);
+    if (temp == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        // A folder that may not be written (or whose path leaves no room for another name)
+        // holds a file that may: write that in place.
+        return error == ERROR_ACCESS_DENIED || error == ERROR_FILENAME_EXCED_RANGE
+                   ? Replaced::NotHere
+                   : Replaced::Failed;
+    }
+    bool whole = WriteAll(temp, static_cast<const char*>(bytes), static_cast<DWORD>(count)) &&
+                 (!hasTail || CopyTail(path, temp, static_cast<DWORD>(count))) &&
+                 FlushFileBuffers(temp) != 0;
+    whole = CloseHandle(temp) != 0 && whole;
+    if (!whole) {
+        DeleteFileA(tempName.c_str());
+        return Replaced::Failed;
+    }
+    CloseFile(*old);
+    *old = NoFile;
+    if (MoveFileExA(tempName.c_str(), path.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return Replaced::Done;
+    }
+    const DWORD error = GetLastError();
+    DeleteFileA(tempName.c_str());
+    // Another program holds the file open, sharing its writes but not its deletion: the
+    // save goes in place, as that program allows.
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                   error == ERROR_LOCK_VIOLATION
+               ? Replaced::NotHere
+               : Replaced::Failed;
+}
+
+} // namespace
+
+bool OverwriteFileStart(const std::string& path, const void* bytes, int32_t count) {
+    if (count < 0) {
+        return false;
+    }
+    // Opening for writing decides whether the file may be written at all: the read-only
+    // attribute and other programs' sharing keep the save out, as they always have.
+    FileHandle file = OpenFileForWriting(path);
+    if (file == NoFile) {
+        return false;
+    }
+    bool written = false;
+    switch (ReplaceByNewFile(path, &file, bytes, count)) {
+    case Replaced::Done:
+        written = true;
+        break;
+    case Replaced::Failed:
+        break;
+    case Replaced::NotHere:
+        if (file == NoFile) {
+            file = OpenFileForWriting(path);
+        }
+        written = file != NoFile && WriteInPlace(file, bytes, count);
+        break;
+    }
+    CloseFile(file);
+    return written;
 }
 
 // An ANSI path holds at most MAX_PATH characters with its terminator; a longer one is
