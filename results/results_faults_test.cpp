@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -39,9 +40,24 @@ struct OnDisk {
     Bytes Content; // for a file that could be read
 };
 
+#ifndef _WIN32
+// A file this user made but may not read (a write-only file) is read all the same, by
+// lending its owner the right for a moment, so that a write to it shows.
+Bytes ReadLendingPermission(const fs::path& path) {
+    std::error_code error;
+    const fs::perms had = fs::status(path, error).permissions();
+    fs::permissions(path, fs::perms::owner_read, fs::perm_options::add, error);
+    std::ifstream in(path, std::ios::binary);
+    Bytes content(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    fs::permissions(path, had, fs::perm_options::replace, error);
+    return content;
+}
+#endif
+
+// What the path leads to: a link is followed, so that a save through it shows.
 OnDisk Look(const fs::path& path) {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
+    const fs::file_status status = fs::status(path, error);
     OnDisk seen;
     if (error || !fs::exists(status)) {
         return seen;
@@ -50,10 +66,14 @@ OnDisk Look(const fs::path& path) {
         seen.What = Kind::Folder;
     } else if (fs::is_regular_file(status)) {
         seen.What = Kind::File;
-        // Read as far as the permissions and other programs allow: an unreadable file
-        // reads empty.
+        // Read as far as other programs allow: a file held by one reads empty.
         std::ifstream in(path, std::ios::binary);
         seen.Content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#ifndef _WIN32
+        if (!in.is_open()) {
+            seen.Content = ReadLendingPermission(path);
+        }
+#endif
     } else {
         seen.What = Kind::Other;
     }
@@ -62,6 +82,65 @@ OnDisk Look(const fs::path& path) {
 
 bool operator==(const OnDisk& a, const OnDisk& b) {
     return a.What == b.What && a.Content == b.Content;
+}
+
+// What the file's path means, which a save must keep: a link stays the same link, a file
+// with several names keeps them all, and its owner and permissions stay.
+struct Meaning {
+    bool Exists = false;
+    bool Link = false;
+    std::string Target;
+    uint64_t Names = 0;
+    uint32_t Mode = 0;
+    uint32_t Owner = 0;
+    uint32_t Group = 0;
+    bool operator==(const Meaning&) const = default;
+};
+
+#ifndef _WIN32
+Meaning MeaningOf(const fs::path& path) {
+    Meaning meaning;
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0) {
+        return meaning;
+    }
+    meaning.Exists = true;
+    if (S_ISLNK(named.st_mode)) {
+        meaning.Link = true;
+        std::error_code ignored;
+        meaning.Target = fs::read_symlink(path, ignored).string();
+    }
+    struct stat file {};
+    if (::stat(path.c_str(), &file) == 0) {
+        meaning.Names = file.st_nlink;
+        meaning.Mode = file.st_mode;
+        meaning.Owner = file.st_uid;
+        meaning.Group = file.st_gid;
+    }
+    return meaning;
+}
+#else
+// Windows: whether the file is there and its read-only attribute.
+Meaning MeaningOf(const fs::path& path) {
+    Meaning meaning;
+    const DWORD attributes = GetFileAttributesA(path.string().c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        meaning.Exists = true;
+        meaning.Mode = attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    }
+    return meaning;
+}
+#endif
+
+// The names in a folder, to see that a save leaves nothing of its own behind.
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void WriteBytes(const fs::path& path, const Bytes& bytes) {
@@ -256,6 +335,52 @@ const FileFault Faults[] = {
      },
      true, false, false, nullptr,
      [](const fs::path&, const fs::path& f) { ::chmod(f.c_str(), 0644); }, true},
+    // A file whose rows cannot be read must not be written over with empty tables.
+    {"write-only",
+     [](const fs::path&, const fs::path& f) {
+         WriteBytes(f, GoodImage());
+         ::chmod(f.c_str(), 0200);
+     },
+     false, false, false, nullptr,
+     [](const fs::path&, const fs::path& f) { ::chmod(f.c_str(), 0644); }, true},
+    {"unreadable while the game deals, readable by its save",
+     [](const fs::path&, const fs::path& f) {
+         WriteBytes(f, GoodImage());
+         ::chmod(f.c_str(), 0);
+     },
+     false, false, false, [](const fs::path&, const fs::path& f) { ::chmod(f.c_str(), 0644); },
+     nullptr, true},
+    // A link and a second name stay what they are: the save goes into the file itself.
+    {"a link to a file elsewhere",
+     [](const fs::path& d, const fs::path& f) {
+         fs::create_directory(d / "elsewhere");
+         WriteBytes(d / "elsewhere" / "kept.dat", GoodImage());
+         fs::create_symlink(fs::path("elsewhere") / "kept.dat", f);
+     },
+     true, false, true, nullptr, nullptr, false},
+    {"a file with a second name",
+     [](const fs::path& d, const fs::path& f) {
+         WriteBytes(f, WithTail(GoodImage(), 5000));
+         fs::create_hard_link(f, d / "backup.dat");
+     },
+     true, false, true, nullptr, nullptr, false},
+    // Another user's file in the player's folder keeps its owner (as root; otherwise the
+    // file is simply the player's).
+    {"another user's file, writable",
+     [](const fs::path&, const fs::path& f) {
+         WriteBytes(f, GoodImage());
+         ::chmod(f.c_str(), 0666);
+         if (::geteuid() == 0 && ::chown(f.c_str(), 65534, 65534) != 0) {
+             ::perror("chown");
+         }
+     },
+     true, false, true, nullptr, nullptr, false},
+    {"a file of mode 0600",
+     [](const fs::path&, const fs::path& f) {
+         WriteBytes(f, GoodImage());
+         ::chmod(f.c_str(), 0600);
+     },
+     true, false, true, nullptr, nullptr, false},
     {"the folder read-only, no file",
      [](const fs::path& d, const fs::path&) { ::chmod(d.c_str(), 0555); }, false, false, false,
      nullptr, [](const fs::path& d, const fs::path&) { ::chmod(d.c_str(), 0755); }, true},
@@ -290,6 +415,24 @@ const FileFault Faults[] = {
          MakeReadOnly(f);
      },
      true, false, false, nullptr, [](const fs::path&, const fs::path& f) { MakeWritable(f); },
+     false},
+    // Held with no sharing while the game deals, then let go: the rows it could not read
+    // must not be written over.
+    {"held by another program while the game deals, let go by its save",
+     [](const fs::path&, const fs::path& f) {
+         WriteBytes(f, GoodImage());
+         HoldFile(f, 0);
+     },
+     false, false, false, [](const fs::path&, const fs::path&) { ReleaseHeldFile(); }, nullptr,
+     false},
+    // Shared for reading and writing but not for deletion: the file cannot be replaced,
+    // so the save goes in place.
+    {"held by another program, shared for reading and writing",
+     [](const fs::path&, const fs::path& f) {
+         WriteBytes(f, GoodImage());
+         HoldFile(f, FILE_SHARE_READ | FILE_SHARE_WRITE);
+     },
+     true, false, true, nullptr, [](const fs::path&, const fs::path&) { ReleaseHeldFile(); },
      false},
 #endif
     {"deleted between a deal and a save",
@@ -411,9 +554,13 @@ std::string RunFault(const FileFault& fault, const fs::path& folder) {
         fault.AfterFirstDeal(folder, file);
         afterLoad = Look(file);
     }
+    const Meaning meaningBefore = MeaningOf(file);
+    const std::vector<std::string> entriesBefore = Entries(folder);
     int32_t firstRank = PlayOneGame(f, "First", 0);
     ResultsTableBlock afterFirst = ResultsTable;
     OnDisk afterSave = Look(file);
+    f.Check(MeaningOf(file) == meaningBefore, "the save changed what the path means");
+    f.Check(Entries(folder) == entriesBefore, "the save left something beside the file");
     if (fault.FirstSaveLands && firstRank > 0) {
         f.Check(afterSave.What == Kind::File && afterSave.Content.size() >= 4320,
                 "the save did not write the block");

@@ -4,7 +4,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <csignal>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -325,10 +327,14 @@ TEST_F(ResultsFile, ASaveToAReadOnlyFileWritesNothing) {
     EXPECT_TRUE(held);
 }
 
-TEST_F(ResultsFile, AFileThatCannotBeReadGivesEmptyTablesAndIsLeftAlone) {
+// Its rows are unknown, so the tables it gave are never saved over them: not even once
+// the file can be written and read again (another program let go of it), until the next
+// new game reads it.
+TEST_F(ResultsFile, AFileThatCannotBeReadGivesEmptyTablesAndIsNeverWrittenOver) {
     bool held = HoldsWithoutPrivileges(folder_, [] {
         Bytes image = EmptyImage();
         PutRow(image, 4, 1, "Ann", 12);
+        PutRow(image, 8, 1, "Bob", 20);
         WriteWhole(ResultsPath, image);
         bool empty = false;
         {
@@ -339,11 +345,58 @@ TEST_F(ResultsFile, AFileThatCannotBeReadGivesEmptyTablesAndIsLeftAlone) {
             std::memset(&ResultsTable, 0x77, sizeof ResultsTable);
             LoadResults();
             empty = AllRowsEmpty();
+            std::memcpy(ResultsTable.Rows[5][0].Name, "Cy", 3);
+            ResultsTable.Rows[5][0].Moves = 33;
+            SaveResults();
         }
-        return empty && ReadWhole(ResultsPath) == image;
+        SaveResults();
+        bool untouched = ReadWhole(ResultsPath) == image && EntryName(RowOf(9, 1)) == "Cy";
+        LoadResults();
+        return empty && untouched && EntryName(RowOf(4, 1)) == "Ann" &&
+               EntryName(RowOf(8, 1)) == "Bob";
     });
     EXPECT_TRUE(held);
 }
+
+#ifndef _WIN32
+// A save that cannot be made whole (here the file size limit, as a full disk would) leaves
+// the old file exactly as it was and nothing beside it. In a child: the limit is the
+// process's.
+TEST_F(ResultsFile, ASaveThatCannotBeMadeWholeLeavesTheOldFile) {
+    Bytes image = EmptyImage();
+    PutRow(image, 4, 1, "Ann", 12);
+    PutRow(image, 9, 10, "Zed", 99);
+    for (size_t size : {size_t{4320}, size_t{9000}}) {
+        SCOPED_TRACE(size);
+        Bytes file = image;
+        file.resize(size, 0x3C);
+        WriteResultsFile(file);
+        pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit {
+                4000, 4000
+            };
+            LoadResults();
+            std::memcpy(ResultsTable.Rows[5][0].Name, "Cy", 3);
+            ResultsTable.Rows[5][0].Moves = 33;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(2);
+            }
+            SaveResults();
+            // The table in memory is plain again.
+            ::_exit(EntryName(RowOf(9, 1)) == "Cy" && RowOf(9, 1).Moves == 33 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(ReadResultsFile(), file);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+#endif
 
 TEST_F(ResultsFile, ANameWithoutTerminatorReadsAsItsSixtyFiveBytes) {
     Bytes image = EmptyImage();
