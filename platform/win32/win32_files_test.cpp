@@ -1,4 +1,5 @@
 // Tests of the Windows file calls on real files: what is created, truncated and refused.
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -74,6 +75,77 @@ TEST_F(Win32Files, FoldersDevicesAndUnusablePathsAreRefused) {
     }
     EXPECT_EQ(CreateEmptyFile(PathOf(std::string(MAX_PATH, 'x').c_str())), NoFile);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// Overwriting a file's start: the tail stays, nothing is left beside the file, and where
+// the file cannot be replaced (a second name, another program sharing writes but not
+// deletion) the bytes still land, in place.
+TEST_F(Win32Files, OverwritingTheStartKeepsTheTailAndWhatThePathMeans) {
+    struct Case {
+        const char* Name;
+        const char* Before;
+        bool SecondName;
+        DWORD HeldSharing; // 0: not held
+    };
+    const Case cases[] = {
+        {"shorter", "ab", false, 0},
+        {"longer", "0123456789", false, 0},
+        {"with a second name", "0123456789", true, 0},
+        {"held sharing reads and writes", "0123456789", false, FILE_SHARE_READ | FILE_SHARE_WRITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const std::string path = PathOf("foxres.dat");
+        const std::string second = PathOf("second.dat");
+        Write(path, c.Before);
+        if (c.SecondName) {
+            ASSERT_TRUE(CreateHardLinkA(second.c_str(), path.c_str(), nullptr));
+        }
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.HeldSharing != 0) {
+            held = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, c.HeldSharing, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        }
+        EXPECT_TRUE(OverwriteFileStart(path, "WXYZ", 4));
+        if (held != INVALID_HANDLE_VALUE) {
+            CloseHandle(held);
+        }
+        std::string expected =
+            std::string("WXYZ") + (std::strlen(c.Before) > 4 ? c.Before + 4 : "");
+        EXPECT_EQ(Contents(path), expected);
+        if (c.SecondName) {
+            EXPECT_EQ(Contents(second), expected) << "the second name lost the file";
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                                std::filesystem::directory_iterator()),
+                  c.SecondName ? 2 : 1)
+            << "something was left beside the file";
+    }
+}
+
+TEST_F(Win32Files, OverwritingCreatesNothingAndKeepsOutOfAReadOnlyFile) {
+    const std::string path = PathOf("foxres.dat");
+    EXPECT_FALSE(OverwriteFileStart(path, "WXYZ", 4));
+    EXPECT_FALSE(FileExists(path));
+    Write(path, "0123456789");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    // Wine keeps the attribute only as mode bits, which the super-user passes: the refusal
+    // holds only where the file system refuses writing.
+    HANDLE probe = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) {
+        EXPECT_FALSE(OverwriteFileStart(path, "WXYZ", 4));
+        EXPECT_EQ(Contents(path), "0123456789");
+    } else {
+        CloseHandle(probe);
+    }
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::create_directory(PathOf("a-folder"));
+    EXPECT_FALSE(OverwriteFileStart(PathOf("a-folder"), "WXYZ", 4));
+    EXPECT_TRUE(std::filesystem::is_empty(PathOf("a-folder")));
 }
 
 TEST(Win32FilesWithoutAFile, OperationsOnNoFileFail) {
