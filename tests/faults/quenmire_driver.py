@@ -518,7 +518,9 @@ class Game:
         if title != NAME_DIALOG:
             return "the dialog %r came" % title
         self.answer(title, window, name)
-        top10 = wait_for(lambda: self.windows_named(TOP10), patience=10)
+        top10 = wait_for(lambda: self.windows_named(TOP10) or not self.running(), patience=10)
+        if not self.running():
+            return "the game ended after the name"
         if not top10:
             return "no Top 10 after the name (%r showing)" % (self.open_dialog(),)
         self.answer(TOP10, top10[0])
