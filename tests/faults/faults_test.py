@@ -118,6 +118,13 @@ def good_image():
     return bytes(image)
 
 
+def rows_in_levels():
+    image = bytearray(good_image())
+    qd.encode_row(image, 4, 1, b"Ann", 12)
+    qd.encode_row(image, 8, 1, b"Bob", 20)
+    return bytes(image)
+
+
 def hostile_names():
     image = qd.empty_image()
     qd.encode_row(image, 9, 1, b"W" * 65, 20)  # no terminator in the field
@@ -215,6 +222,10 @@ PLACES = [
           repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
     Fault("read-only", lambda d, f: write(f, good_image(), 0o444), True, first_save_lands=False,
           repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
+    # Its rows cannot be read, so a ranked game must not write empty tables over them.
+    Fault("write-only, with rows in other levels", lambda d, f: write(f, rows_in_levels(), 0o200),
+          False, first_save_lands=False, repair=lambda d, f: os.chmod(f, 0o644),
+          unprivileged=True),
     Fault("deleted between a deal and a save", lambda d, f: write(f, good_image()), True,
           first_save_lands=False, after_start=remove),
     Fault("the folder read-only, no file", lambda d, f: os.chmod(d, 0o555), False,
@@ -253,10 +264,12 @@ class ResultsFaults(UnderXvfb):
         if fault.after_start:
             fault.after_start(folder, file)
             after_start = look(file)
+        names = sorted(os.listdir(folder))
         self.play(first, "First")
         self.close(first)
 
         after_save = look(file)
+        self.assertEqual(sorted(os.listdir(folder)), names, "the save left a file beside it")
         loaded = qd.decode_results(before[1]) if fault.from_file else qd.decode_results(
             bytes(qd.empty_image()))
         if fault.first_save_lands:
@@ -299,10 +312,14 @@ class ResultsFaults(UnderXvfb):
         rows = qd.decode_results(kept[1][:4320])
         names = [name for lv, _, name, _ in rows if lv == 9]
         self.assertIn(b"Later", names, "the later good save was lost")
-        if fault.first_save_lands and reloaded[0] == "file" and len(reloaded[1]) >= 4320:
-            earlier = table_of(qd.decode_results(reloaded[1][:4320]), 9)
+        if reloaded[0] == "file" and len(reloaded[1]) >= 4320:
+            earlier = qd.decode_results(reloaded[1][:4320])
             later = [m for lv, _, name, m in rows if lv == 9 and name == b"Later"][0]
-            self.assertEqual(table_of(rows, 9), with_inserted(earlier, b"Later", later))
+            self.assertEqual(table_of(rows, 9), with_inserted(table_of(earlier, 9), b"Later",
+                                                              later))
+            for level in range(4, 9):
+                self.assertEqual(table_of(rows, level), table_of(earlier, level),
+                                 "the later save lost level %d" % level)
 
         # A third start finds the file as the second game left it and plays on.
         third = self.game(folder, user=user, copy=False)
