@@ -70,7 +70,7 @@ void CloseFile(FileHandle file);
 // one: the new contents go to a file of their own in the same folder, which is flushed to
 // disk and then renamed over the old. Where renaming cannot be done or would change what
 // the path means (only the file, not its folder, may be written; the path is a link or one
-// of several names of the file; the file belongs to someone the new one could not), the
+// of several names of the file; the new file could not be given the old one's owner), the
 // bytes are written in place and flushed. Nothing is created: false, with nothing written,
 // when the file is missing or cannot be opened for writing, and also when the new contents
 // could not be made whole (a full disk), which leaves the old file as it was.

@@ -157,16 +157,15 @@ FolderAndName SplitPath(const std::string& path) {
 }
 
 // A name of its own beside the file, for the new contents: the process and a count tell
-// this save from any other, and a name left by a crashed save is passed over.
-std::string TemporaryName(const std::string& name, uint32_t attempt) {
-    static std::atomic<uint32_t> saves{0};
-    return name + "." + std::to_string(::getpid()) + "-" + std::to_string(saves++) + "-" +
-           std::to_string(attempt) + ".tmp";
+// this try from any other, and a name left by a crashed save is passed over.
+std::string TemporaryName(const std::string& name) {
+    static std::atomic<uint32_t> tries{0};
+    return name + "." + std::to_string(::getpid()) + "-" + std::to_string(tries++) + ".tmp";
 }
 
 int MakeTemporary(int folder, const std::string& name, std::string* made) {
     for (uint32_t attempt = 0; attempt < 100; ++attempt) {
-        *made = TemporaryName(name, attempt);
+        *made = TemporaryName(name);
         int fd = ::openat(folder, made->c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
         if (fd >= 0 || (errno != EEXIST && errno != EINTR)) {

@@ -147,13 +147,12 @@ bool WriteInPlace(FileHandle file, const void* bytes, int32_t count) {
 enum class Replaced { Done, Failed, NotHere };
 
 // A name of its own beside the file, for the new contents: the process and a count tell
-// this save from any other, and a name left by a crashed save is passed over.
+// this try from any other, and a name left by a crashed save is passed over.
 HANDLE MakeTemporary(const std::string& path, DWORD attributes, std::string* made) {
-    static LONG saves = 0;
-    const LONG save = InterlockedIncrement(&saves);
+    static LONG tries = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *made = path + "." + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(save) +
-                "-" + std::to_string(attempt) + ".tmp";
+        *made = path + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(InterlockedIncrement(&tries)) + ".tmp";
         if (!UsablePath(*made)) {
             SetLastError(ERROR_FILENAME_EXCED_RANGE);
             return INVALID_HANDLE_VALUE;
