@@ -11,6 +11,7 @@ dies in the middle of a save, and when the disk is full.
   play and save.
 - AFullDisk (root only: it mounts a small tmpfs): the save cannot fit; the old file stays
   as it was and nothing is left beside it, and once there is room again a save lands.
+- AReadOnlyFolder: only the file, not its folder, can be written: the save goes into it.
 
 Environment: QUENMIRE_BINARY (the program), QUENMIRE_RESULTS_MASK (the file's mask),
 QUENMIRE_CRASH_SHIM (the preloaded library).
@@ -259,6 +260,40 @@ class AFullDisk(UnderXvfb):
         code, _ = self.run_game(self.game(self.mount), "Later")
         self.assertEqual(code, 0)
         self.assertTrue(saved_over(old, read(file), b"Later"), "with room again, no save")
+
+
+class AReadOnlyFolder(UnderXvfb):
+    """A game folder that cannot be written, holding a results file that can, and no
+    player's folder to move to (the home folder cannot be written either): the new tables
+    cannot go to a file of their own, so the save goes into the file itself. As root the
+    game plays as "nobody", for whom the permissions hold."""
+
+    def test_the_save_lands_in_the_file_itself(self):
+        user = qd.NOBODY if ROOT else None
+        folder = os.path.join(self.base, "game")
+        home = os.path.join(self.base, "home")
+        os.mkdir(folder, 0o755)
+        os.mkdir(home, 0o555)
+        file = os.path.join(folder, "foxres.dat")
+        game = qd.Game(self.display, folder, user=user, home=home,
+                       extra_env={"XDG_DATA_HOME": home})
+        self.games.append(game)
+        old = with_tail(old_image())
+        write(file, old)
+        if user is not None:
+            for path in (folder, home, file):
+                os.chown(path, user, user)
+        os.chmod(folder, 0o555)
+        names = sorted(os.listdir(folder))
+        inode = os.stat(file).st_ino
+
+        code, _ = self.run_game(game, "New")
+        os.chmod(folder, 0o755)
+        self.assertEqual(code, 0)
+        self.assertTrue(saved_over(old, read(file), b"New"), "the save did not land")
+        self.assertEqual(os.stat(file).st_ino, inode, "the file was replaced, not written")
+        self.assertEqual(sorted(os.listdir(folder)), names, "the save left a file behind")
+        self.assertEqual(os.listdir(home), [], "the results went elsewhere")
 
 
 if __name__ == "__main__":
