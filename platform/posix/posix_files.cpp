@@ -66,8 +66,13 @@ int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count) {
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
-            return n < 0 && done == 0 ? -1 : done;
+        // A read that fails part of the way has not read the file: a short count would
+        // pass for a short file, whose table may then be saved over the rest.
+        if (n < 0) {
+            return -1;
+        }
+        if (n == 0) {
+            return done;
         }
         done += static_cast<int32_t>(n);
     }

@@ -70,8 +70,9 @@ int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count) {
     auto* bytes = static_cast<char*>(buffer);
     while (done < count) {
         UINT n = _lread(LegacyOf(file), bytes + done, static_cast<UINT>(count - done));
+        // A read that fails part of the way has not read the file (see posix_files.cpp).
         if (n == static_cast<UINT>(HFILE_ERROR)) {
-            return done == 0 ? -1 : done;
+            return -1;
         }
         if (n == 0) {
             break;
