@@ -184,7 +184,7 @@ void BuildTextMask() {
     // Output shows nothing before the first tick, so it lends its bytes to the top-down raster.
     uint8_t* raster = AboutCanvas.Output;
     std::memset(raster, 0, bytes);
-    RasteriseAboutText(raster, width, height, BuildAboutText);
+    RasteriseAboutText(raster, width, height, AboutTextSetting);
     // Mask rows count from the bottom; the raster's top row is not taken, so the mask's stays 0.
     for (int32_t row = 0; row < height - 1; ++row) {
         const uint8_t* source = RowOf(raster, height - 1 - row);

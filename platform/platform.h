@@ -36,12 +36,15 @@ uint32_t TickCount();
 // Repaints and the cell timer of the main window. Called by the rules and the shell.
 // ---------------------------------------------------------------------------------------
 
-// Marks area (null: the whole window) of the main window for painting. The window never
-// erases its background, so erase changes nothing visible; it is recorded for the tests.
+// Marks area (null: the whole window) of the main window for painting; the paint presents
+// what the back buffer holds there. The core composes the area before it asks (see
+// RepaintArea in skin/painter.h). The window never erases its background, so erase changes
+// nothing visible; it is recorded for the tests.
 void RequestRepaint(const Rect* area, bool erase);
 // Paints whatever is marked at once, before returning.
 void UpdateNow();
-// Starts the main window's 50 ms timer with id 769; false when it could not be made.
+// Starts the main window's 50 ms timer, whose ticks reach OnCellTimer; false when it could
+// not be made.
 bool SetCellTimer();
 void KillCellTimer();
 
@@ -146,7 +149,6 @@ struct PlatformRegion;
 // blockSize bytes) and ORs it into result; a null result takes the new region as it is.
 // Returns the result; when no region could be made the old result is returned unchanged.
 PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize);
-void DeleteRegion(PlatformRegion* region);
 // Gives the region to the main window as its shape; the window owns it from then on.
 void SetMainWindowShape(PlatformRegion* region);
 
@@ -175,23 +177,22 @@ void OpenWebAddress(const std::string& address);
 
 struct PaintSurface;
 
-// Copies the whole image to the surface at (0, 0), without smoothing.
+// Copies the image to the surface at (0, 0), without smoothing, as far as the surface is
+// being painted.
 void PresentImage(PaintSurface* surface, const CoreImage& image);
 // Shows an 8-bit picture through a palette at (0, 0): header is a BITMAPINFOHEADER with
 // 256 RGBQUAD entries after it, pixels are width x height bytes with row 0 at the bottom.
 void PresentIndexed8(PaintSurface* surface, const void* header, const uint8_t* pixels);
 
-// Text flags, with the meanings of the Windows DrawText flags of the same names.
-constexpr uint32_t TextLeft = 0x0000;
-constexpr uint32_t TextCenter = 0x0001;
-constexpr uint32_t TextRight = 0x0002;
-constexpr uint32_t TextVCenter = 0x0004;
-constexpr uint32_t TextWordBreak = 0x0010;
-constexpr uint32_t TextSingleLine = 0x0020;
-constexpr uint32_t TextExternalLeading = 0x0200;
-constexpr uint32_t TextNoPrefix = 0x0800;
-constexpr uint32_t TextNoClip = 0x0100;
-constexpr uint32_t TextEndEllipsis = 0x8000;
+// Text flags. Text is left- and top-aligned and cut off at its box unless a flag says
+// otherwise; an "&" is always an ordinary character.
+constexpr uint32_t TextLeft = 0;
+constexpr uint32_t TextRight = 1u << 0;           // right-aligned
+constexpr uint32_t TextVCenter = 1u << 1;         // centred vertically (single lines only)
+constexpr uint32_t TextSingleLine = 1u << 2;      // one line, never broken
+constexpr uint32_t TextExternalLeading = 1u << 3; // the line height includes the external leading
+constexpr uint32_t TextNoPrefix = 1u << 4;        // no mnemonic (what every layer does anyway)
+constexpr uint32_t TextEndEllipsis = 1u << 5;     // a line too long ends in "..."
 
 struct TextStyle {
     FontId Font;
@@ -201,8 +202,7 @@ struct TextStyle {
     uint32_t TextColour; // 0x00RRGGBB
     uint32_t BackColour; // 0x00RRGGBB
 };
-// Draws text (single-byte, zero-terminated, drawn literally) in box, clipped to the box
-// unless TextNoClip is given.
+// Draws text (single-byte, zero-terminated, drawn literally) in box, clipped to the box.
 void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const TextStyle& style);
 // A raised inner edge on all four sides of box.
 void DrawRaisedInnerEdge(PaintSurface* surface, const Rect& box);
@@ -221,16 +221,23 @@ struct MenuItem {
 void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint);
 
 enum MessageBoxKind : int32_t { MessageInformationOk = 0, MessageQuestionYesNo = 1 };
-constexpr int32_t AnswerOk = 1;
-constexpr int32_t AnswerYes = 6;
-constexpr int32_t AnswerNo = 7;
-int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind);
+// The button that closed a message box; closing it any other way answers Ok for the
+// information box and No for the question.
+enum MessageAnswer : int32_t { AnswerOk, AnswerYes, AnswerNo };
+MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind);
 
-// The Options dialog; position starts at level and the up-down's range is low..high.
-// Returns 1 for OK and 2 for Cancel, Escape or the close box. *chosen receives what the
-// up-down reports on OK: the position in the low 16 bits, nonzero high 16 bits when the
-// field does not hold a whole number within the range.
-int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen);
+// How the Options dialog ended.
+enum OptionsOutcome : int32_t {
+    OptionsCancelled, // Cancel, Escape, the close box, or a dialog that could not be shown
+    OptionsNoLevel,   // OK while the field held no whole number within the range
+    OptionsChosen     // OK with Level, within the range
+};
+struct OptionsAnswer {
+    OptionsOutcome Outcome;
+    int32_t Level; // meaningful for OptionsChosen only
+};
+// The Options dialog; the level's field starts at level and takes low..high.
+OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level);
 
 // The name dialog "Enter your name": the field starts with name; on any way out the
 // field's text, at most capacity - 1 bytes cut between characters, is written into name.

@@ -458,12 +458,12 @@ void PlayToTheEnd() {
         for (int32_t col = 0; col < 9 && Game.FoxesLeft != 0; ++col) {
             for (int32_t row = 0; row < 9 && Game.FoxesLeft != 0; ++row) {
                 ClickCell(col, row);
-                OnCellTimer(CellTimerId);
+                OnCellTimer();
             }
         }
     }
     for (int32_t tick = 0; tick < 200 && Game.GameOver == 0; ++tick) {
-        OnCellTimer(CellTimerId);
+        OnCellTimer();
     }
 }
 

@@ -9,7 +9,7 @@
 
 ResultsTableBlock ResultsTable;
 std::string ResultsPath;
-const uint8_t ResultsMask = BuildResultsMask;
+const uint8_t ResultsMask = ResultsMaskSetting;
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "rules/game_state.h"
 #include "rules/probe.h"
 #include "skin/layout.h"
+#include "skin/painter.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void TickCells() {
         }
     }
     if (changed) {
-        RequestRepaint(&BoardSpritesRect, true);
+        RepaintChangedCells();
         UpdateNow();
     }
     if (Game.GameOver == 0 && IsGameWon()) {

@@ -31,41 +31,46 @@ struct TickCase {
     int32_t Row;
     BoardCell Before;
     BoardCell After;
-    bool Changed;
+    bool Moving; // the board is painted at once
+    bool Asks;   // the cell's picture changed, so its area is asked for
     bool Wave;
 };
 
 TEST(TickCells, MovesEachKindOfCellAsItsStateSays) {
     // One free fox at (0, 0): (0, 5) sees it, (3, 8) sees none.
     const TickCase cases[] = {
-        {"closed", 0, 5, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false},
-        {"wave-opened rising from 1", 0, 5, {0, 1, W, 0}, {0, 2, W, 0}, true, false},
-        {"wave-opened rising from 8", 0, 5, {0, 8, W, 0}, {0, 9, W, 0}, true, false},
-        {"wave-opened at rest", 0, 5, {0, 9, W, 0}, {0, 9, W, 0}, true, false},
-        {"probed rising from 1", 0, 5, {1, 1, 0, 0}, {1, 2, 0, 0}, true, false},
-        {"probed reaching 10 refreshes the count", 0, 5, {0, 9, 0, 0}, {1, 10, 0, 0}, true, false},
-        {"a refresh to 0 at 10 sends no wave", 3, 8, {4, 9, 0, 0}, {0, 10, 0, 0}, true, false},
-        {"probed past 10 keeps its count", 0, 5, {4, 10, 0, 0}, {4, 11, 0, 0}, true, false},
-        {"probed reaching 17", 0, 5, {1, 16, 0, 0}, {1, 17, 0, 0}, true, false},
-        {"a fox's cell showing its catches rises", 0, 5, {1, 5, S, 0}, {1, 6, S, 0}, true, false},
-        {"settled", 0, 5, {1, 17, 0, 0}, {1, 17, 0, 0}, false, false},
-        {"running back from 17", 0, 5, {3, 17, 0, 1}, {3, 16, 0, 1}, true, false},
-        {"running back from 10", 0, 5, {3, 10, 0, 1}, {3, 9, 0, 1}, true, false},
-        {"recount due", 0, 5, {3, 9, 0, 1}, {1, 9, 0, 0}, true, false},
-        {"a recount to 0 sends a wave", 3, 8, {3, 9, 0, 1}, {0, 9, 0, 0}, true, true},
+        {"closed", 0, 5, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false, false},
+        {"wave-opened rising from 1", 0, 5, {0, 1, W, 0}, {0, 2, W, 0}, true, true, false},
+        {"wave-opened rising from 8", 0, 5, {0, 8, W, 0}, {0, 9, W, 0}, true, true, false},
+        {"wave-opened at rest", 0, 5, {0, 9, W, 0}, {0, 9, W, 0}, true, false, false},
+        {"probed rising from 1", 0, 5, {1, 1, 0, 0}, {1, 2, 0, 0}, true, true, false},
+        {"probed reaching 10 refreshes the count", 0, 5, {0, 9, 0, 0}, {1, 10, 0, 0}, true, true, false},
+        {"a refresh to 0 at 10 sends no wave", 3, 8, {4, 9, 0, 0}, {0, 10, 0, 0}, true, true, false},
+        {"probed past 10 keeps its count", 0, 5, {4, 10, 0, 0}, {4, 11, 0, 0}, true, true, false},
+        {"probed reaching 17", 0, 5, {1, 16, 0, 0}, {1, 17, 0, 0}, true, true, false},
+        {"a fox's cell showing its catches rises", 0, 5, {1, 5, S, 0}, {1, 6, S, 0}, true, true, false},
+        {"settled", 0, 5, {1, 17, 0, 0}, {1, 17, 0, 0}, false, false, false},
+        {"running back from 17", 0, 5, {3, 17, 0, 1}, {3, 16, 0, 1}, true, true, false},
+        {"running back from 10", 0, 5, {3, 10, 0, 1}, {3, 9, 0, 1}, true, true, false},
+        {"recount due", 0, 5, {3, 9, 0, 1}, {1, 9, 0, 0}, true, true, false},
+        {"a recount to 0 sends a wave", 3, 8, {3, 9, 0, 1}, {0, 9, 0, 0}, true, true, true},
     };
     for (const TickCase& c : cases) {
         SCOPED_TRACE(c.Name);
         SetUpGame({{0, 0}});
         CellAt(c.Col, c.Row) = c.Before;
+        BoardShown();
         TickCells();
         EXPECT_TRUE(SameCell(CellAt(c.Col, c.Row), c.After)) << Describe(CellAt(c.Col, c.Row));
-        EXPECT_EQ(BoardRepaints(), c.Changed ? 1 : 0);
-        EXPECT_EQ(Fake.Repaints.size(), c.Changed ? 1u : 0u);
-        if (!Fake.Repaints.empty()) {
+        EXPECT_EQ(BoardRepaints(), static_cast<int32_t>(Fake.Repaints.size()));
+        if (c.Asks && !c.Wave) {
+            // Exactly the cell's sprite, erased as every board repaint is.
+            ASSERT_EQ(Fake.Repaints.size(), 1u);
+            EXPECT_EQ(Fake.Repaints[0].Area, CellSpriteRect(c.Col, c.Row));
             EXPECT_TRUE(Fake.Repaints[0].Erase);
         }
-        EXPECT_EQ(Fake.UpdateNowCalls, c.Changed ? 1 : 0);
+        EXPECT_EQ(Fake.Repaints.empty(), !c.Asks);
+        EXPECT_EQ(Fake.UpdateNowCalls, c.Moving ? 1 : 0);
         size_t waveCells = WaveOpenedCells().size() - ((c.Before.Flags & W) != 0 ? 1 : 0);
         EXPECT_EQ(waveCells > 0, c.Wave);
     }
@@ -113,7 +118,7 @@ TEST(TickCells, AProbedCellTakesSixteenTicksAndRefreshesOnTheNinth) {
     EXPECT_TRUE(Fake.Repaints.empty());
 }
 
-TEST(TickCells, AWaveOpenedCellRestsAtNineAndKeepsTheBoardRepainting) {
+TEST(TickCells, AWaveOpenedCellRestsAtNineWithoutAskingForRepaints) {
     SetUpGame({{0, 0}});
     CellAt(0, 5) = BoardCell{0, 1, W, 0};
     for (int32_t tick = 1; tick <= 8; ++tick) {
@@ -126,7 +131,8 @@ TEST(TickCells, AWaveOpenedCellRestsAtNineAndKeepsTheBoardRepainting) {
         TickCells();
     }
     EXPECT_EQ(CellAt(0, 5).Frame, 9);
-    EXPECT_EQ(BoardRepaints(), 30);
+    // It counts as moving, so each tick paints what is pending, but its picture stays.
+    EXPECT_EQ(BoardRepaints(), 0);
     EXPECT_EQ(Fake.UpdateNowCalls, 30);
     ProbeCell(0, 5);
     for (int32_t tick = 1; tick <= 8; ++tick) {
@@ -139,6 +145,7 @@ TEST(TickCells, AWaveOpenedCellRestsAtNineAndKeepsTheBoardRepainting) {
 TEST(TickCells, ARecountRunsBackRecountsAndSettlesInSeventeenTicks) {
     SetUpGame({{0, 0}});
     CellAt(0, 5) = BoardCell{3, 17, 0, 1};
+    BoardShown();
     const int32_t frames[] = {16, 15, 14, 13, 12, 11, 10, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     int32_t tick = 0;
     for (int32_t frame : frames) {
@@ -199,6 +206,7 @@ void SetUpGameAboutToEnd() {
     CellAt(5, 5).Frame = FrameDone;
     CellAt(8, 3).Frame = 16;
     Game.MoveCount = 7;
+    BoardShown();
     Fake.OnModalOpen = NoteDialog;
     UpdatesWhenDialogOpened = -1;
     RepaintsWhenDialogOpened = 0;
@@ -212,7 +220,7 @@ TEST(TickCells, RecordsAFinishedGameOnceAfterPaintingTheBoard) {
     EXPECT_EQ(Fake.Top10Dialogs, 1);
     EXPECT_EQ(UpdatesWhenDialogOpened, 1);
     ASSERT_EQ(RepaintsWhenDialogOpened, 1u);
-    EXPECT_EQ(Fake.Repaints[0].Area, BoardSpritesRect);
+    EXPECT_EQ(Fake.Repaints[0].Area, CellSpriteRect(8, 3));
     EXPECT_EQ(ResultsTable.Rows[0][0].Moves, 7);
     for (int32_t tick = 0; tick < 40; ++tick) {
         TickCells();

@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "results/results_file.h"
+#include "skin/painter.h"
 
 GameState Game;
 
@@ -63,7 +64,7 @@ void NewGame() {
     FormatNumber(Game.MovesText, Game.MoveCount);
     FormatNumber(Game.FoxesLeftText, Game.FoxesLeft);
     Game.GameOver = 0;
-    RequestRepaint(nullptr, true);
+    RepaintArea(nullptr, true);
     LoadResults();
 }
 

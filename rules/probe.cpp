@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "rules/game_state.h"
 #include "skin/layout.h"
+#include "skin/painter.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void ProbeCell(int32_t col, int32_t row) {
         CatchFoxAt(col, row);
     }
     if (repaintBoard) {
-        RequestRepaint(&BoardSpritesRect, true);
+        RepaintChangedCells();
     }
     Game.Busy = 0;
 }

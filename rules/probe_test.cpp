@@ -194,6 +194,7 @@ TEST(ProbeCell, CountsMovesByTheCellsStateBefore) {
         CellAt(c.Col, c.Row).Frame = c.Frame;
         CellAt(c.Col, c.Row).Flags = c.Flags;
         int32_t leftBefore = Game.FoxesLeft;
+        BoardShown();
 
         ProbeCell(c.Col, c.Row);
 
@@ -207,12 +208,12 @@ TEST(ProbeCell, CountsMovesByTheCellsStateBefore) {
         EXPECT_EQ(cell.Count, CountFoxesInSight(c.Col, c.Row));
         EXPECT_EQ(cell.Recount, 0);
         EXPECT_EQ(Game.Busy, 0);
-        EXPECT_EQ(BoardRepaints(), c.BoardRepaint ? 1 : 0);
+        EXPECT_EQ(BoardRepaints() > 0, c.BoardRepaint);
         int32_t movesRepaints = 0;
         int32_t foxesRepaints = 0;
         for (const RepaintRequest& r : Fake.Repaints) {
             EXPECT_FALSE(r.Whole);
-            EXPECT_EQ(r.Erase, r.Area == BoardSpritesRect);
+            EXPECT_EQ(r.Erase, InsideBoardSprites(r.Area));
             movesRepaints += r.Area == MovesTextRect ? 1 : 0;
             foxesRepaints += r.Area == FoxesLeftRect ? 1 : 0;
         }

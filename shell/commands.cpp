@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t DialogOk = 1;
-
 // A separator is an item with id 0.
 constexpr MenuItem FileMenu[] = {
     {CmdNewGame, "&New Game"}, {CmdTop10, "Top 10"}, {0, ""}, {CmdExit, "E&xit"}};
@@ -68,29 +66,14 @@ void OpenWebSite(const std::string& setting) {
     }
 }
 
-bool OptionsChoiceToLevel(int32_t reported, int32_t* level) {
-    uint32_t bits = static_cast<uint32_t>(reported);
-    if ((bits >> 16) != 0) {
-        return false;
-    }
-    int32_t position = static_cast<int32_t>(bits & 0xFFFFu);
-    if (position < LowestLevel || position > HighestLevel) {
-        return false;
-    }
-    *level = position;
-    return true;
-}
-
 void RunOptions() {
-    int32_t reported = Game.Level;
-    if (RunOptionsDialog(LowestLevel, HighestLevel, Game.Level, &reported) != DialogOk) {
+    OptionsAnswer answer = RunOptionsDialog(LowestLevel, HighestLevel, Game.Level);
+    // No usable level keeps the old one; so does one outside 4..9, whatever a layer says.
+    if (answer.Outcome != OptionsChosen || answer.Level < LowestLevel ||
+        answer.Level > HighestLevel || answer.Level == Game.Level) {
         return;
     }
-    int32_t level = Game.Level;
-    if (!OptionsChoiceToLevel(reported, &level) || level == Game.Level) {
-        return;
-    }
-    Game.Level = level;
+    Game.Level = answer.Level;
     NewGameAndRepaint();
 }
 
@@ -105,7 +88,7 @@ void RunSkinButton(int32_t index) {
 }
 
 void OnCommand(uint32_t id) {
-    switch (id & 0xFFFFu) {
+    switch (id) {
     case CmdTop10:
         ShowTop10();
         break;

@@ -135,12 +135,12 @@ TEST_F(CommandsTest, HelpAndWebSiteMinimizeFirstAndOpenExactlyTheirTargets) {
     OpenWindow();
     ASSERT_EQ(HelpPath, "/games/quen mire/help.html");
     OnCommand(CmdHelp);
-    OnCommand(0xABCD0000u | CmdWebSite);
+    OnCommand(CmdWebSite);
     const std::vector<std::string> expected = {
         "SendMinimize", "OpenHelpPage /games/quen mire/help.html", "SendMinimize",
-        "OpenWebAddress " + WebAddressToOpen(BuildWebAddress)};
+        "OpenWebAddress " + WebAddressToOpen(WebAddressSetting)};
     EXPECT_EQ(Fake.WindowCalls, expected);
-    EXPECT_EQ(std::string(WebAddress), BuildWebAddress);
+    EXPECT_EQ(std::string(WebAddress), WebAddressSetting);
 }
 
 // What the rule makes of the setting is what the layer is given; a refused setting opens
@@ -192,7 +192,7 @@ struct NewGameCase {
     const char* Name;
     int32_t Caught; // foxes caught before the command, of 4
     bool Answered;
-    int32_t Answer;
+    MessageAnswer Answer;
     bool Asks;
     bool Deals;
 };
@@ -201,10 +201,10 @@ TEST_F(CommandsTest, NewGameAsksWhileFoxesAreLeft) {
     const NewGameCase cases[] = {
         {"right after a deal, Yes", 0, true, AnswerYes, true, true},
         {"right after a deal, No", 0, true, AnswerNo, true, false},
-        {"right after a deal, no answer given", 0, false, 0, true, false},
+        {"right after a deal, no answer given", 0, false, AnswerNo, true, false},
         {"mid-game, Yes", 2, true, AnswerYes, true, true},
         {"mid-game, an answer that is not Yes", 3, true, AnswerOk, true, false},
-        {"every fox caught", 4, false, 0, false, true},
+        {"every fox caught", 4, false, AnswerNo, false, true},
     };
     for (const NewGameCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -260,26 +260,22 @@ TEST_F(CommandsTest, NewGameRightAfterTheFirstDealStillAsks) {
 
 struct OptionsCase {
     const char* Name;
-    int32_t Result; // 1 OK, 2 Cancel
-    int32_t Reported;
+    OptionsAnswer Answer;
     int32_t LevelAfter;
     bool Deals;
 };
 
 TEST_F(CommandsTest, OptionsDealsForANewLevelAndKeepsTheGameOtherwise) {
     const OptionsCase cases[] = {
-        {"OK with the same level", 1, 6, 6, false},
-        {"OK with a lower level", 1, 4, 4, true},
-        {"OK with a higher level", 1, 9, 9, true},
-        {"Cancel with another level", 2, 8, 6, false},
-        {"OK below the range", 1, 3, 6, false},
-        {"OK above the range", 1, 10, 6, false},
-        {"OK with zero", 1, 0, 6, false},
-        {"OK with the error flag over a valid position", 1, 0x00010008, 6, false},
-        {"OK with the error flag over the same level", 1, 0x00010006, 6, false},
-        {"OK with all bits set", 1, -1, 6, false},
-        {"OK with a negative position", 1, 0x0000FFFC, 6, false},
-        {"OK with a large position", 1, 0x7FFF0009, 6, false},
+        {"OK with the same level", {OptionsChosen, 6}, 6, false},
+        {"OK with a lower level", {OptionsChosen, 4}, 4, true},
+        {"OK with a higher level", {OptionsChosen, 9}, 9, true},
+        {"Cancel", {OptionsCancelled, 8}, 6, false},
+        {"OK with no usable level", {OptionsNoLevel, 8}, 6, false},
+        // A layer never reports these; the level stays within 4..9 all the same.
+        {"a level below the range", {OptionsChosen, 3}, 6, false},
+        {"a level above the range", {OptionsChosen, 10}, 6, false},
+        {"a negative level", {OptionsChosen, -4}, 6, false},
     };
     for (const OptionsCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -291,8 +287,7 @@ TEST_F(CommandsTest, OptionsDealsForANewLevelAndKeepsTheGameOtherwise) {
         Game.Board[2][2].Frame = FrameDone; // a game in progress
         Game.MoveCount = 5;
         Fake.Repaints.clear();
-        Fake.OptionsResults.push_back(c.Result);
-        Fake.OptionsChosen.push_back(c.Reported);
+        Fake.OptionsAnswers.push_back(c.Answer);
         ClickAt(InOptions);
 
         EXPECT_EQ(Fake.OptionsDialogs, 1);
@@ -315,24 +310,6 @@ TEST_F(CommandsTest, OptionsDealsForANewLevelAndKeepsTheGameOtherwise) {
                 EXPECT_FALSE(r.Whole);
             }
         }
-    }
-}
-
-TEST_F(CommandsTest, OnlyAnErrorFreePositionWithinFourToNineBecomesALevel) {
-    struct ChoiceCase {
-        int32_t Reported;
-        bool Accepted;
-    };
-    const ChoiceCase cases[] = {
-        {4, true},           {9, true},           {3, false},
-        {10, false},         {0, false},          {0x00010005, false},
-        {-1, false},         {0x0000FFFF, false}, {static_cast<int32_t>(0x80000006u), false},
-        {0x00000106, false},
-    };
-    for (const ChoiceCase& c : cases) {
-        int32_t level = 77;
-        EXPECT_EQ(OptionsChoiceToLevel(c.Reported, &level), c.Accepted) << std::hex << c.Reported;
-        EXPECT_EQ(level, c.Accepted ? c.Reported : 77) << std::hex << c.Reported;
     }
 }
 

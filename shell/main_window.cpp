@@ -12,15 +12,17 @@
 #include "skin/window_shape.h"
 
 Point WindowPos{0, 0};
-Size MainWindowSize{0, 0};
 
 namespace {
 
 constexpr char WindowTitle[] = "Quenmire";
 
+// The small buttons' faces reach two pixels past their rectangles: the whole face is
+// repainted, or those pixels would keep the old face.
 void SetButtonState(int32_t index, int32_t state) {
     SkinButtons[index].State = state;
-    RequestRepaint(&SkinButtons[index].Rect, false);
+    Rect face = ButtonFaceRect(index);
+    RepaintArea(&face, false);
 }
 
 // Every button that is not normal and for which leaves(button) holds goes back to normal.
@@ -39,25 +41,28 @@ bool CreateMainWindow() {
         return false;
     }
     if (SkinBitmap.Pixels != nullptr) {
-        MainWindowSize = Size{SkinBitmap.Width, SkinBitmap.Height};
+        // The skin is WindowSize; a damaged one gives the window its own size.
+        Size size{SkinBitmap.Width, SkinBitmap.Height};
         Size screen = PrimaryScreenSize();
-        WindowPos = Point{screen.Width / 2 - MainWindowSize.Width / 2,
-                          screen.Height / 2 - MainWindowSize.Height / 2};
-        PlatformRegion* region = RegionFromColourKey(
-            &SkinBitmap, KeyColour, Rect{0, 0, MainWindowSize.Width, MainWindowSize.Height});
-        PlaceMainWindow(WindowPos, MainWindowSize);
+        WindowPos = Point{screen.Width / 2 - size.Width / 2, screen.Height / 2 - size.Height / 2};
+        PlatformRegion* region =
+            RegionFromColourKey(&SkinBitmap, KeyColour, Rect{0, 0, size.Width, size.Height});
+        PlaceMainWindow(WindowPos, size);
         // Without a region (out of memory) the window keeps its plain rectangle.
         if (region != nullptr) {
             SetMainWindowShape(region);
         }
-        CreateBackBuffer();
+        // The first paint, before the first deal, shows the skin and a closed board.
+        if (CreateBackBuffer()) {
+            ComposeFrame();
+        }
     }
     ShowMainWindow();
     UpdateNow();
     return true;
 }
 
-int32_t HitTest(Point p) {
+HitArea HitTest(Point p) {
     for (const SkinButton& button : SkinButtons) {
         if (PtInRect(button.Rect, p)) {
             return HitClient;
@@ -105,8 +110,8 @@ void OnPointerRelease() {
     }
 }
 
-void OnCellTimer(uint32_t timerId) {
-    if (timerId != CellTimerId || Game.Busy != 0) {
+void OnCellTimer() {
+    if (Game.Busy != 0) {
         return;
     }
     Game.Busy = 1;
@@ -125,45 +130,4 @@ void OnPaint(PaintSurface* surface) {
 void OnDestroy() {
     StopCellTimer();
     PostQuit(0);
-}
-
-MainWindowResult MainWindowProc(MainMessage message, uint32_t wParam, Point point,
-                                PaintSurface* surface) {
-    switch (message) {
-    case MsgHitTest:
-        return {HitTest(PointerPosition()), false};
-    case MsgPointerMove:
-        OnPointerMove(point);
-        return {0, false};
-    case MsgLeftDown:
-    case MsgRightDown:
-        OnPointerPress();
-        return {0, true};
-    case MsgLeftUp:
-    case MsgRightUp:
-        OnPointerRelease();
-        return {0, false};
-    case MsgTimer:
-        OnCellTimer(wParam);
-        return {0, false};
-    case MsgPaint:
-        OnPaint(surface);
-        return {0, false};
-    case MsgEraseBackground:
-        return {1, false};
-    case MsgCommand:
-        OnCommand(wParam & 0xFFFFu);
-        return {0, true};
-    case MsgDestroy:
-        OnDestroy();
-        return {0, false};
-    case MsgOther:
-        break;
-    }
-    return {0, true};
-}
-
-Point PointFromLParam(int32_t lParam) {
-    uint32_t bits = static_cast<uint32_t>(lParam);
-    return Point{static_cast<int16_t>(bits & 0xFFFFu), static_cast<int16_t>(bits >> 16)};
 }

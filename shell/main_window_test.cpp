@@ -32,14 +32,14 @@ TEST_F(MainWindowTest, CentresTheSkinSizedWindowOnThePrimaryScreen) {
         OpenWindow(c.Screen);
         EXPECT_TRUE(Fake.WindowCreated);
         EXPECT_EQ(Fake.PlacedAt, c.Expected);
-        EXPECT_EQ(Fake.PlacedSize.Width, WindowSize.Width);
-        EXPECT_EQ(Fake.PlacedSize.Height, WindowSize.Height);
+        EXPECT_EQ(Fake.PlacedSize.Width, 362);
+        EXPECT_EQ(Fake.PlacedSize.Height, 427);
         EXPECT_EQ(WindowPos, c.Expected);
         EXPECT_TRUE(Fake.WindowShown);
         EXPECT_EQ(Fake.UpdateNowCalls, 1);
         ASSERT_NE(BackBuffer.Pixels, nullptr);
-        EXPECT_EQ(BackBuffer.Width, WindowSize.Width);
-        EXPECT_EQ(BackBuffer.Height, WindowSize.Height);
+        EXPECT_EQ(BackBuffer.Width, 362);
+        EXPECT_EQ(BackBuffer.Height, 427);
     }
 }
 
@@ -57,8 +57,6 @@ TEST_F(MainWindowTest, WithoutTheSkinTheWindowIsShownEmptyAtTheOrigin) {
     EXPECT_TRUE(Fake.WindowCreated);
     EXPECT_TRUE(Fake.WindowShown);
     EXPECT_EQ(WindowPos, (Point{0, 0}));
-    EXPECT_EQ(MainWindowSize.Width, 0);
-    EXPECT_EQ(MainWindowSize.Height, 0);
     EXPECT_EQ(Fake.PlacedSize.Width, 0);
     EXPECT_EQ(Fake.PlacedSize.Height, 0);
     EXPECT_EQ(Fake.WindowShape, nullptr);
@@ -100,7 +98,7 @@ TEST_F(MainWindowTest, AWindowWithoutARegionIsStillPlacedAndBuffered) {
 
 struct HitCase {
     Point At;
-    int32_t Expected;
+    HitArea Expected;
 };
 
 TEST_F(MainWindowTest, ButtonsAndBoardAreClientAndTheRestIsCaption) {
@@ -119,11 +117,6 @@ TEST_F(MainWindowTest, ButtonsAndBoardAreClientAndTheRestIsCaption) {
     for (const HitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.At.X << ", " << c.At.Y << ")");
         EXPECT_EQ(HitTest(c.At), c.Expected);
-        // The message asks the platform where the pointer is.
-        Fake.Pointer = c.At;
-        MainWindowResult result = MainWindowProc(MsgHitTest, 0, Point{-1000, -1000}, nullptr);
-        EXPECT_EQ(result.Value, c.Expected);
-        EXPECT_FALSE(result.RunDefault);
     }
 }
 
@@ -254,17 +247,17 @@ const ButtonScenario ButtonScenarios[] = {
      {}},
 };
 
-void RunSteps(const std::vector<Step>& steps, MainMessage down, MainMessage up) {
+void RunSteps(const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         switch (step.Kind) {
         case Move:
             MoveTo(step.At);
             break;
         case Press:
-            PressAt(step.At, down);
+            PressAt(step.At);
             break;
         case Release:
-            ReleaseAt(step.At, up);
+            ReleaseAt(step.At);
             break;
         case Tick:
             TickAt(step.At);
@@ -273,27 +266,28 @@ void RunSteps(const std::vector<Step>& steps, MainMessage down, MainMessage up) 
     }
 }
 
-TEST_F(MainWindowTest, ButtonStatesFollowThePointerAndEitherMouseButton) {
-    const MainMessage buttons[][2] = {{MsgLeftDown, MsgLeftUp}, {MsgRightDown, MsgRightUp}};
-    for (const auto& button : buttons) {
-        for (const ButtonScenario& scenario : ButtonScenarios) {
-            SCOPED_TRACE(testing::Message()
-                         << scenario.Name << (button[0] == MsgRightDown ? " (right)" : ""));
-            TearDown();
-            SetUp();
-            OpenWindow();
-            RunSteps(scenario.Steps, button[0], button[1]);
-            for (int32_t i = 0; i < SkinButtonCount; ++i) {
-                EXPECT_EQ(SkinButtons[i].State, scenario.States[i]) << "button " << i + 1;
-            }
-            EXPECT_EQ(Fake.Menus.size(), scenario.MenusOpened);
-            EXPECT_EQ(Fake.OptionsDialogs, scenario.OptionsOpened);
-            EXPECT_EQ(Fake.WindowCalls, scenario.WindowCalls);
+TEST_F(MainWindowTest, ButtonStatesFollowThePointer) {
+    for (const ButtonScenario& scenario : ButtonScenarios) {
+        SCOPED_TRACE(scenario.Name);
+        TearDown();
+        SetUp();
+        OpenWindow();
+        RunSteps(scenario.Steps);
+        for (int32_t i = 0; i < SkinButtonCount; ++i) {
+            EXPECT_EQ(SkinButtons[i].State, scenario.States[i]) << "button " << i + 1;
         }
+        EXPECT_EQ(Fake.Menus.size(), scenario.MenusOpened);
+        EXPECT_EQ(Fake.OptionsDialogs, scenario.OptionsOpened);
+        EXPECT_EQ(Fake.WindowCalls, scenario.WindowCalls);
     }
 }
 
-TEST_F(MainWindowTest, EveryStateChangeRepaintsTheButtonsRectangle) {
+// The small buttons' faces are 2 pixels wider than their rectangles, and all of a face is
+// repainted.
+constexpr Rect MinimizeFace{304, 73, 324, 90};
+constexpr Rect CloseFace{325, 73, 345, 90};
+
+TEST_F(MainWindowTest, EveryStateChangeRepaintsTheButtonsFace) {
     OpenWindow();
     struct RepaintStep {
         Step Do;
@@ -302,19 +296,19 @@ TEST_F(MainWindowTest, EveryStateChangeRepaintsTheButtonsRectangle) {
     const RepaintStep steps[] = {
         {{Move, InHelp}, {HelpButtonRect}},
         {{Move, InHelp}, {}},
-        {{Move, InClose}, {HelpButtonRect, CloseButtonRect}},
+        {{Move, InClose}, {HelpButtonRect, CloseFace}},
         {{Move, OnSkin}, {}},
-        {{Tick, OnSkin}, {CloseButtonRect}},
+        {{Tick, OnSkin}, {CloseFace}},
         {{Tick, OnSkin}, {}},
-        {{Press, InMinimize}, {MinimizeButtonRect}},
-        {{Release, InMinimize}, {MinimizeButtonRect}},
+        {{Press, InMinimize}, {MinimizeFace}},
+        {{Release, InMinimize}, {MinimizeFace}},
     };
     for (const RepaintStep& step : steps) {
         Fake.Repaints.clear();
-        RunSteps({step.Do}, MsgLeftDown, MsgLeftUp);
+        RunSteps({step.Do});
         std::vector<Rect> areas;
         for (const RepaintRequest& r : Fake.Repaints) {
-            if (!r.Whole && !(r.Area == BoardSpritesRect)) {
+            if (!r.Whole) {
                 areas.push_back(r.Area);
             }
         }
@@ -373,7 +367,7 @@ struct ProbeCase {
     std::vector<std::string> Probed;
 };
 
-TEST_F(MainWindowTest, TheReleasePointChoosesTheCellWithEitherMouseButton) {
+TEST_F(MainWindowTest, TheReleasePointChoosesTheCell) {
     const ProbeCase cases[] = {
         {{336, 396}, {336, 396}, {"9,9"}}, {{20, 98}, {20, 98}, {"0,0"}},
         {{51, 127}, {51, 127}, {"0,0"}},   {{52, 128}, {52, 128}, {"1,1"}},
@@ -384,22 +378,19 @@ TEST_F(MainWindowTest, TheReleasePointChoosesTheCellWithEitherMouseButton) {
         {{100, 200}, InFile, {}}, // pressed on a cell, released over a button
         {{100, 200}, {-20, 500}, {}},
     };
-    const MainMessage buttons[][2] = {{MsgLeftDown, MsgLeftUp}, {MsgRightDown, MsgRightUp}};
-    for (const auto& button : buttons) {
-        for (const ProbeCase& c : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << "press (" << c.Press.X << ", " << c.Press.Y << ") release ("
-                         << c.Release.X << ", " << c.Release.Y << ")");
-            TearDown();
-            SetUp();
-            OpenWindow();
-            PlaceFoxes({{3, 4}, {7, 1}});
-            PressAt(c.Press, button[0]);
-            EXPECT_TRUE(ProbedCells().empty()) << "a press alone probes nothing";
-            ReleaseAt(c.Release, button[1]);
-            EXPECT_EQ(ProbedCells(), c.Probed);
-            EXPECT_EQ(Game.MoveCount, static_cast<int32_t>(c.Probed.size()));
-        }
+    for (const ProbeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press (" << c.Press.X << ", " << c.Press.Y
+                                        << ") release (" << c.Release.X << ", " << c.Release.Y
+                                        << ")");
+        TearDown();
+        SetUp();
+        OpenWindow();
+        PlaceFoxes({{3, 4}, {7, 1}});
+        PressAt(c.Press);
+        EXPECT_TRUE(ProbedCells().empty()) << "a press alone probes nothing";
+        ReleaseAt(c.Release);
+        EXPECT_EQ(ProbedCells(), c.Probed);
+        EXPECT_EQ(Game.MoveCount, static_cast<int32_t>(c.Probed.size()));
     }
 }
 
@@ -409,7 +400,7 @@ TEST_F(MainWindowTest, OnceEveryFoxIsCaughtTheBoardIgnoresClicksButButtonsStillR
     Game.Foxes[0].Caught = 1;
     Game.FoxesLeft = 0;
     ClickAt(OnBoard);
-    ClickAt({336, 396}, MsgRightDown, MsgRightUp);
+    ClickAt({336, 396});
     EXPECT_TRUE(ProbedCells().empty());
     EXPECT_EQ(Game.MoveCount, 0);
     ClickAt(InFile);
@@ -418,77 +409,30 @@ TEST_F(MainWindowTest, OnceEveryFoxIsCaughtTheBoardIgnoresClicksButButtonsStillR
 
 // --- The cell timer ------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, OnlyTheCellTimersTicksRunAndNeverWhileBusy) {
-    struct TickCase {
-        const char* Name;
-        uint32_t TimerId;
-        uint8_t Busy;
-        bool Runs;
-    };
-    const TickCase cases[] = {
-        {"the cell timer", CellTimerId, 0, true},
-        {"another timer", CellTimerId + 1, 0, false},
-        {"timer 0", 0, 0, false},
-        {"the cell timer while busy", CellTimerId, 1, false},
-    };
-    for (const TickCase& c : cases) {
-        SCOPED_TRACE(c.Name);
+TEST_F(MainWindowTest, ATickRunsUnlessBusy) {
+    for (uint8_t busy : {0, 1}) {
+        SCOPED_TRACE(busy != 0 ? "busy" : "idle");
         TearDown();
         SetUp();
         OpenWindow();
         PlaceFoxes({{3, 4}});
         Game.Board[3][4].Frame = 1; // opening, so a tick moves it on
         MoveTo(InHelp);
-        Game.Busy = c.Busy;
-        Fake.Pointer = OnSkin;
-        MainWindowResult result = MainWindowProc(MsgTimer, c.TimerId, OnSkin, nullptr);
-        EXPECT_EQ(result.Value, 0);
-        EXPECT_FALSE(result.RunDefault);
-        EXPECT_EQ(Game.Board[3][4].Frame, c.Runs ? 2 : 1);
-        EXPECT_EQ(SkinButtons[ButtonHelp].State, c.Runs ? StateNormal : StateHover);
-        EXPECT_EQ(Game.Busy, c.Busy) << "a tick leaves Busy as it found it";
+        Game.Busy = busy;
+        TickAt(OnSkin);
+        EXPECT_EQ(Game.Board[3][4].Frame, busy != 0 ? 1 : 2);
+        EXPECT_EQ(SkinButtons[ButtonHelp].State, busy != 0 ? StateHover : StateNormal);
+        EXPECT_EQ(Game.Busy, busy) << "a tick leaves Busy as it found it";
     }
 }
 
-// --- The rest of the message table ---------------------------------------------------------
-
-TEST_F(MainWindowTest, MessagesAnswerWithTheirResultsOrTheDefaultHandling) {
-    struct MessageCase {
-        MainMessage Message;
-        uint32_t WParam;
-        MainWindowResult Expected;
-    };
-    const MessageCase cases[] = {
-        {MsgEraseBackground, 0, {1, false}}, {MsgPointerMove, 0, {0, false}},
-        {MsgLeftDown, 0, {0, true}},         {MsgRightDown, 0, {0, true}},
-        {MsgLeftUp, 0, {0, false}},          {MsgRightUp, 0, {0, false}},
-        {MsgCommand, 9999, {0, true}},       {MsgOther, 0, {0, true}},
-    };
-    OpenWindow();
-    for (const MessageCase& c : cases) {
-        SCOPED_TRACE(c.Message);
-        Fake.Pointer = OnSkin;
-        MainWindowResult result = MainWindowProc(c.Message, c.WParam, OnSkin, nullptr);
-        EXPECT_EQ(result.Value, c.Expected.Value);
-        EXPECT_EQ(result.RunDefault, c.Expected.RunDefault);
-    }
-    EXPECT_EQ(Fake.WindowCalls, std::vector<std::string>{});
-}
-
-TEST_F(MainWindowTest, ACommandMessageRunsTheCommandInItsLow16Bits) {
-    OpenWindow();
-    MainWindowResult result = MainWindowProc(MsgCommand, 0x00010000u | CmdExit, OnSkin, nullptr);
-    EXPECT_TRUE(result.RunDefault);
-    EXPECT_EQ(Fake.WindowCalls, std::vector<std::string>{"SendClose"});
-}
+// --- Painting and the end of the window ----------------------------------------------------
 
 TEST_F(MainWindowTest, DestroyStopsTheTimerAndEndsTheLoopWithZero) {
     OpenWindow();
     StartCellTimer();
     ASSERT_TRUE(Fake.TimerRunning);
-    MainWindowResult result = MainWindowProc(MsgDestroy, 0, OnSkin, nullptr);
-    EXPECT_EQ(result.Value, 0);
-    EXPECT_FALSE(result.RunDefault);
+    OnDestroy();
     EXPECT_FALSE(Fake.TimerRunning);
     EXPECT_EQ(Fake.TimersKilled, 1);
     EXPECT_EQ(Fake.QuitCode, 0);
@@ -497,9 +441,7 @@ TEST_F(MainWindowTest, DestroyStopsTheTimerAndEndsTheLoopWithZero) {
 TEST_F(MainWindowTest, APaintPresentsTheComposedFrameAndThenTheCounters) {
     OpenWindow();
     NewGame();
-    MainWindowResult result = MainWindowProc(MsgPaint, 0, OnSkin, nullptr);
-    EXPECT_EQ(result.Value, 0);
-    EXPECT_FALSE(result.RunDefault);
+    OnPaint(nullptr);
     EXPECT_EQ(Fake.Presents, 1);
     EXPECT_EQ(Fake.LastPresented.Pixels, BackBuffer.Pixels);
     std::vector<std::string> texts;
@@ -507,22 +449,6 @@ TEST_F(MainWindowTest, APaintPresentsTheComposedFrameAndThenTheCounters) {
         texts.push_back(draw.Text);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"0", "9"}));
-}
-
-struct LParamCase {
-    uint32_t LParam;
-    Point Expected;
-};
-
-TEST_F(MainWindowTest, AMouseLParamCarriesSigned16BitCoordinates) {
-    const LParamCase cases[] = {
-        {0x00640032u, {50, 100}},    {0x00000000u, {0, 0}},         {0xFFFF0005u, {5, -1}},
-        {0x8000FFFFu, {-1, -32768}}, {0x7FFF7FFFu, {32767, 32767}},
-    };
-    for (const LParamCase& c : cases) {
-        EXPECT_EQ(PointFromLParam(static_cast<int32_t>(c.LParam)), c.Expected)
-            << std::hex << c.LParam;
-    }
 }
 
 } // namespace

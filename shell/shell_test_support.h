@@ -14,6 +14,7 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/skin_buttons.h"
+#include "shell/skin_buttons_test_support.h"
 #include "shell/startup.h"
 #include "skin/painter.h"
 
@@ -91,21 +92,21 @@ inline void PlaceFoxes(std::initializer_list<Point> foxes) {
 // The pointer moves to p and the window hears of it, as a layer would deliver it.
 inline void MoveTo(Point p) {
     Fake.Pointer = p;
-    MainWindowProc(MsgPointerMove, 0, p, nullptr);
+    OnPointerMove(p);
 }
-inline void PressAt(Point p, MainMessage down = MsgLeftDown) {
+inline void PressAt(Point p) {
     Fake.Pointer = p;
-    MainWindowProc(down, 0, p, nullptr);
+    OnPointerPress();
 }
-inline void ReleaseAt(Point p, MainMessage up = MsgLeftUp) {
+inline void ReleaseAt(Point p) {
     Fake.Pointer = p;
-    MainWindowProc(up, 0, p, nullptr);
+    OnPointerRelease();
 }
-inline void ClickAt(Point p, MainMessage down = MsgLeftDown, MainMessage up = MsgLeftUp) {
-    PressAt(p, down);
-    ReleaseAt(p, up);
+inline void ClickAt(Point p) {
+    PressAt(p);
+    ReleaseAt(p);
 }
 inline void TickAt(Point p) {
     Fake.Pointer = p;
-    MainWindowProc(MsgTimer, CellTimerId, p, nullptr);
+    OnCellTimer();
 }

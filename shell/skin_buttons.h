@@ -14,11 +14,4 @@ struct SkinButton {
 
 // In their fixed order, also the order of every scan: File, Options, Help, Minimize, Close.
 // Index 0 here is button 1.
-enum SkinButtonIndex : int32_t {
-    ButtonFile = 0,
-    ButtonOptions = 1,
-    ButtonHelp = 2,
-    ButtonMinimize = 3,
-    ButtonClose = 4
-};
 extern SkinButton SkinButtons[SkinButtonCount];

@@ -38,7 +38,6 @@ void RegisterWindowClasses() {
 
 void InitGlobals() {
     WindowPos = Point{0, 0};
-    MainWindowSize = Size{0, 0};
     for (int32_t i = 0; i < SkinButtonCount; ++i) {
         SkinButtons[i] = SkinButton{SkinButtonRects[i], StateNormal};
     }

@@ -93,7 +93,7 @@ int32_t LookThenClose() {
                           ResultsPath,
                           std::filesystem::exists(ResultsPath),
                           Fake.InstanceLocksReleased};
-    MainWindowProc(MsgDestroy, 0, Point{0, 0}, nullptr);
+    OnDestroy();
     return LoopEndCode >= 0 ? LoopEndCode : Fake.QuitCode;
 }
 

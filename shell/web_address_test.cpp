@@ -114,7 +114,7 @@ TEST(WebAddressToOpen, AVeryLongAddressIsRefusedPastTheLimit) {
 
 // A build whose setting the game would refuse has a Web site command that does nothing.
 TEST(WebAddressToOpen, TheBuildsOwnAddressIsOneTheGameOpens) {
-    EXPECT_NE(WebAddressToOpen(BuildWebAddress), "") << BuildWebAddress;
+    EXPECT_NE(WebAddressToOpen(WebAddressSetting), "") << WebAddressSetting;
 }
 
 } // namespace

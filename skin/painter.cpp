@@ -51,23 +51,25 @@ void CopyRows(uint32_t* out, int64_t outStride, const uint32_t* in, int64_t inSt
     }
 }
 
-// Copies size pixels from source at from to dest at to, covering what lies beneath. The
-// area is cut to both pictures, so nothing outside either is read or written: where a
-// tile reaches past its sheet (the sheet's last column and row of tiles reach one pixel
-// beyond it), that part of the destination is left as it was, undrawn.
-void CopyArea(CoreImage& dest, Point to, const CoreImage& source, Point from, Size size) {
+// Copies size pixels from source at from to dest at to, covering what lies beneath, but
+// only where the destination lies inside clip. The area is also cut to both pictures, so
+// nothing outside either is read or written: where a tile reaches past its sheet (the
+// sheet's last column and row of tiles reach one pixel beyond it), that part of the
+// destination is left as it was, undrawn.
+void CopyArea(CoreImage& dest, Point to, const CoreImage& source, Point from, Size size,
+              const Rect& clip) {
     if (!HasPixels(dest) || !HasPixels(source)) {
         return;
     }
     // 64-bit so that no combination of 32-bit positions and sizes can overflow.
     int64_t sx = from.X, sy = from.Y, dx = to.X, dy = to.Y;
     int64_t w = size.Width, h = size.Height;
-    int64_t cutLeft = std::max<int64_t>({0, -sx, -dx});
-    int64_t cutTop = std::max<int64_t>({0, -sy, -dy});
+    int64_t cutLeft = std::max<int64_t>({0, -sx, -dx, int64_t{clip.Left} - dx});
+    int64_t cutTop = std::max<int64_t>({0, -sy, -dy, int64_t{clip.Top} - dy});
     sx += cutLeft, dx += cutLeft, w -= cutLeft;
     sy += cutTop, dy += cutTop, h -= cutTop;
-    w = std::min<int64_t>({w, source.Width - sx, dest.Width - dx});
-    h = std::min<int64_t>({h, source.Height - sy, dest.Height - dy});
+    w = std::min<int64_t>({w, source.Width - sx, dest.Width - dx, int64_t{clip.Right} - dx});
+    h = std::min<int64_t>({h, source.Height - sy, dest.Height - dy, int64_t{clip.Bottom} - dy});
     if (w <= 0 || h <= 0) {
         return;
     }
@@ -98,19 +100,36 @@ Point CellOrigin(int32_t col, int32_t row) {
     return Point{BoardRect.Left + CellPitchX * col, BoardRect.Top + CellPitchY * row};
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.Left <= inner.Left && inner.Right <= outer.Right && outer.Top <= inner.Top &&
+           inner.Bottom <= outer.Bottom;
+}
+
+// The picture kind of a cell, or -1 when no tile shows such a cell (the skin stays).
+int32_t CellKind(int32_t col, int32_t row) {
+    const BoardCell& cell = Game.Board[col][row];
+    bool fox = IsFoxAt(col, row);
+    if ((!fox && cell.Count > MaxCount) || cell.Frame >= SpriteFrameCount) {
+        return -1;
+    }
+    return fox ? SpriteKindFox : cell.Count;
+}
+
 // Column by column, each column top to bottom: every cell is drawn after its left and
 // upper neighbours, so the later cell owns the pixel where two sprites overlap.
-void DrawCells() {
+void DrawCells(const Rect& clip) {
     for (int32_t col = 0; col < BoardColumns; ++col) {
         for (int32_t row = 0; row < BoardRows; ++row) {
-            const BoardCell& cell = Game.Board[col][row];
-            bool fox = IsFoxAt(col, row);
-            int32_t kind = fox ? SpriteKindFox : cell.Count;
-            if ((!fox && cell.Count > MaxCount) || cell.Frame >= SpriteFrameCount) {
-                continue; // no tile shows such a cell: the skin stays
+            int32_t kind = CellKind(col, row);
+            if (kind >= 0 && Overlaps(CellSpriteRect(col, row), clip)) {
+                CopyArea(BackBuffer, CellOrigin(col, row), CellSheet,
+                         SpriteTable[kind][Game.Board[col][row].Frame],
+                         Size{CellSpriteWidth, CellSpriteHeight}, clip);
             }
-            CopyArea(BackBuffer, CellOrigin(col, row), CellSheet, SpriteTable[kind][cell.Frame],
-                     Size{CellSpriteWidth, CellSpriteHeight});
         }
     }
 }
@@ -125,22 +144,26 @@ const BoardCell* SettledFoxCell(const Fox& fox) {
     return cell.Frame == FrameDone ? &cell : nullptr;
 }
 
-void DrawDigit(Point at, int32_t digit, int32_t sheetRow) {
-    if (digit < 0 || digit > MaxCount) {
+bool ShowsDigit(int32_t digit) {
+    return digit >= 0 && digit <= MaxCount;
+}
+
+void DrawDigit(Point at, int32_t digit, int32_t sheetRow, const Rect& clip) {
+    if (!ShowsDigit(digit)) {
         return;
     }
     CopyArea(BackBuffer, at, DigitSheet, Point{DigitWidth * digit, sheetRow},
-             Size{DigitWidth, DigitHeight});
+             Size{DigitWidth, DigitHeight}, clip);
 }
 
 // In slot order: first every green count, then every red catch count. Two foxes on one
 // cell simply draw that cell's digits twice.
-void DrawFoxDigits() {
+void DrawFoxDigits(const Rect& clip) {
     int32_t slots = FoxSlotsInUse();
     for (int32_t slot = 0; slot < slots; ++slot) {
         const Fox& fox = Game.Foxes[slot];
         if (const BoardCell* cell = SettledFoxCell(fox)) {
-            DrawDigit(CellOrigin(fox.Col, fox.Row), cell->Count, GreenDigitRow);
+            DrawDigit(CellOrigin(fox.Col, fox.Row), cell->Count, GreenDigitRow, clip);
         }
     }
     for (int32_t slot = 0; slot < slots; ++slot) {
@@ -149,7 +172,7 @@ void DrawFoxDigits() {
         if (cell != nullptr && (cell->Flags & FlagCaughtShown) != 0) {
             Point at = CellOrigin(fox.Col, fox.Row);
             at.Y += RedDigitDrop;
-            DrawDigit(at, CaughtFoxesAt(fox.Col, fox.Row), RedDigitRow);
+            DrawDigit(at, CaughtFoxesAt(fox.Col, fox.Row), RedDigitRow, clip);
         }
     }
 }
@@ -160,14 +183,15 @@ bool KnownState(int32_t state) {
 
 // The wide faces lie side by side in the sheet, each as wide as its button; the small
 // faces sit at fixed columns after them.
-void DrawButtonFaces() {
+void DrawButtonFaces(const Rect& clip) {
     int32_t sourceX = 0;
     for (int32_t i = 0; i < WideButtonCount; ++i) {
         const SkinButton& button = SkinButtons[i];
         const Rect& r = button.Rect;
         if (KnownState(button.State)) {
             CopyArea(BackBuffer, Point{r.Left, r.Top}, ButtonSheet,
-                     Point{sourceX, WideFaceRows[button.State]}, Size{RectWidth(r), RectHeight(r)});
+                     Point{sourceX, WideFaceRows[button.State]}, Size{RectWidth(r), RectHeight(r)},
+                     clip);
         }
         sourceX += RectWidth(r);
     }
@@ -176,10 +200,44 @@ void DrawButtonFaces() {
         if (KnownState(button.State)) {
             CopyArea(BackBuffer, Point{button.Rect.Left, button.Rect.Top}, ButtonSheet,
                      Point{SmallFaceX[i - WideButtonCount], SmallFaceRows[button.State]},
-                     Size{SmallFaceWidth, SmallFaceHeight});
+                     Size{SmallFaceWidth, SmallFaceHeight}, clip);
         }
     }
 }
+
+// What a cell shows: its tile (by kind and frame) and the small digits over it. Equal
+// pictures are equal pixels.
+struct CellPicture {
+    bool Known;    // false: nothing is known of what the back buffer shows there
+    int32_t Kind;  // -1: no tile
+    int32_t Frame; // with Kind, the tile
+    int32_t Green; // -1: none
+    int32_t Red;   // -1: none
+};
+
+bool operator==(const CellPicture& a, const CellPicture& b) {
+    return a.Known == b.Known && a.Kind == b.Kind && (a.Kind < 0 || a.Frame == b.Frame) &&
+           a.Green == b.Green && a.Red == b.Red;
+}
+
+CellPicture PictureOf(int32_t col, int32_t row) {
+    const BoardCell& cell = Game.Board[col][row];
+    CellPicture picture{true, CellKind(col, row), cell.Frame, -1, -1};
+    if (picture.Kind >= 0 && cell.Frame <= LastCoverFrame) {
+        picture.Kind = 0; // every cell looks alike under its cover
+    }
+    if (IsFoxAt(col, row) && cell.Frame == FrameDone) {
+        picture.Green = ShowsDigit(cell.Count) ? cell.Count : -1;
+        int32_t caught = CaughtFoxesAt(col, row);
+        if ((cell.Flags & FlagCaughtShown) != 0 && ShowsDigit(caught)) {
+            picture.Red = caught;
+        }
+    }
+    return picture;
+}
+
+// Each cell's picture as last composed into the back buffer and asked for on screen.
+CellPicture ComposedCells[BoardColumns][BoardRows];
 
 // Draws a counter text, stopping at its buffer's end even if the terminator is missing.
 template <size_t N>
@@ -193,6 +251,19 @@ void DrawCounter(PaintSurface* surface, const Rect& box, const char (&text)[N], 
 }
 
 } // namespace
+
+Rect CellSpriteRect(int32_t col, int32_t row) {
+    Point at = CellOrigin(col, row);
+    return Rect{at.X, at.Y, at.X + CellSpriteWidth, at.Y + CellSpriteHeight};
+}
+
+Rect ButtonFaceRect(int32_t index) {
+    const Rect& r = SkinButtons[index].Rect;
+    if (index < WideButtonCount) {
+        return r;
+    }
+    return Rect{r.Left, r.Top, r.Left + SmallFaceWidth, r.Top + SmallFaceHeight};
+}
 
 void InitSpriteTable() {
     for (int32_t kind = 0; kind < SpriteKindCount; ++kind) {
@@ -215,21 +286,70 @@ void FreeBackBuffer() {
     FreeCoreImage(&BackBuffer);
 }
 
-void ComposeFrame() {
-    if (!HasPixels(BackBuffer)) {
-        return;
+void ComposeArea(const Rect& area) {
+    if (HasPixels(BackBuffer)) {
+        CopyArea(BackBuffer, Point{area.Left, area.Top}, SkinBitmap, Point{area.Left, area.Top},
+                 Size{RectWidth(area), RectHeight(area)}, area);
+        DrawCells(area);
+        DrawFoxDigits(area);
+        DrawButtonFaces(area);
     }
-    CopyArea(BackBuffer, Point{0, 0}, SkinBitmap, Point{0, 0}, WindowSize);
-    DrawCells();
-    DrawFoxDigits();
-    DrawButtonFaces();
+    // Kept without a back buffer too, so that what is asked for stays exactly what changed.
+    for (int32_t col = 0; col < BoardColumns; ++col) {
+        for (int32_t row = 0; row < BoardRows; ++row) {
+            if (Contains(area, CellSpriteRect(col, row))) {
+                ComposedCells[col][row] = PictureOf(col, row);
+            }
+        }
+    }
+}
+
+void ComposeFrame() {
+    ComposeArea(Rect{0, 0, WindowSize.Width, WindowSize.Height});
+}
+
+void ForgetComposedCells() {
+    for (auto& column : ComposedCells) {
+        for (CellPicture& picture : column) {
+            picture.Known = false;
+        }
+    }
+}
+
+void RepaintArea(const Rect* area, bool erase) {
+    if (area == nullptr) {
+        ComposeFrame();
+    } else {
+        ComposeArea(*area);
+    }
+    RequestRepaint(area, erase);
+}
+
+void RepaintChangedCells() {
+    for (int32_t col = 0; col < BoardColumns; ++col) {
+        int32_t row = 0;
+        while (row < BoardRows) {
+            if (PictureOf(col, row) == ComposedCells[col][row]) {
+                ++row;
+                continue;
+            }
+            // A run of changed cells down one column is one area.
+            int32_t last = row;
+            while (last + 1 < BoardRows && !(PictureOf(col, last + 1) == ComposedCells[col][last + 1])) {
+                ++last;
+            }
+            Rect run = CellSpriteRect(col, row);
+            run.Bottom = CellSpriteRect(col, last).Bottom;
+            RepaintArea(&run, true);
+            row = last + 1;
+        }
+    }
 }
 
 void PaintFrame(PaintSurface* surface) {
     if (!HasPixels(BackBuffer)) {
         return; // no back buffer: the window shows only what PaintCounters draws
     }
-    ComposeFrame();
     PresentImage(surface, BackBuffer);
 }
 

@@ -46,10 +46,34 @@ bool CreateBackBuffer();
 // Frees the back buffer, if there is one.
 void FreeBackBuffer();
 
-// Composes the whole window in the back buffer: the skin, the cells, the small digits on
-// the fox cells and the five button faces. Does nothing without a back buffer.
+// What changed on the window. The back buffer always holds the window as last composed and
+// asked for; a change reaches it, and the screen, through one of these two calls, which
+// compose exactly the changed area once and ask the platform to repaint exactly it. The
+// counters are not in the back buffer: their changes are asked for with RequestRepaint.
+//
+// Area (null: the whole window) changed: composes it and asks for it.
+void RepaintArea(const Rect* area, bool erase);
+// The board changed: composes every cell whose picture (its tile and small digits) differs
+// from what was last composed there and asks for exactly those cells, a run of them down
+// one column as one area, with erase set. Nothing is asked when no cell's picture changed.
+void RepaintChangedCells();
+// Makes every cell count as changed for the next RepaintChangedCells (for the tests, whose
+// boards are set by hand).
+void ForgetComposedCells();
+
+// The area a cell's sprite covers: 33 x 31 from its top-left, one pixel into its right and
+// lower neighbours.
+Rect CellSpriteRect(int32_t col, int32_t row);
+// The area the face of button index (0 File .. 4 Close) covers: its rectangle for the wide
+// buttons, 20 x 17 from the rectangle's top-left for the two small ones.
+Rect ButtonFaceRect(int32_t index);
+
+// Composes area into the back buffer: exactly what a whole composition puts there (the skin,
+// the cells, the small digits on the fox cells, the button faces), nothing outside it.
+void ComposeArea(const Rect& area);
+// Composes the whole window in the back buffer.
 void ComposeFrame();
-// Composes the window and presents the back buffer on surface.
+// Presents the back buffer on surface as it stands; each paint shows what was composed.
 void PaintFrame(PaintSurface* surface);
 // Writes MovesText and FoxesLeftText on surface, white on black in the game font.
 void PaintCounters(PaintSurface* surface);

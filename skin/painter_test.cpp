@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "results/results_file.h"
 #include "rules/game_state.h"
+#include "shell/main_window.h"
 #include "shell/skin_buttons.h"
+#include "shell/skin_buttons_test_support.h"
 
 namespace {
 
@@ -509,26 +514,145 @@ TEST_F(Painter, FoxesOffTheBoardOrBeyondTheSlotsAreIgnored) {
     EXPECT_TRUE(ShowsSheet(Point{at.X, at.Y + 16}, 10, 12, DigitId, Point{10, 12}));
 }
 
-TEST_F(Painter, PaintFramePresentsTheComposedBackBuffer) {
+TEST_F(Painter, APaintPresentsTheBackBufferAsLastComposed) {
+    ComposeFrame();
     SetCell(4, 4, 2, 17);
     PaintFrame(nullptr);
     EXPECT_EQ(Fake.Presents, 1);
     EXPECT_EQ(Fake.LastPresented.Pixels, BackBuffer.Pixels);
     EXPECT_EQ(Fake.LastPresented.Width, 362);
     EXPECT_EQ(Fake.LastPresented.Height, 427);
-    EXPECT_TRUE(CellShows(4, 4, Point{100, 1}));
     EXPECT_TRUE(Fake.Texts.empty());
+    // A paint composes nothing: the change shows once it has been composed and asked for.
+    EXPECT_TRUE(CellShows(4, 4, Point{1, 1}));
+    RepaintChangedCells();
+    EXPECT_TRUE(CellShows(4, 4, Point{100, 1}));
 }
 
-TEST_F(Painter, EveryPaintComposesTheWindowAfresh) {
-    SetCell(4, 4, 2, 17);
-    SkinButtons[ButtonFile].State = StatePressed;
-    PaintFrame(nullptr);
-    SetCell(4, 4, 0, 0);
-    SkinButtons[ButtonFile].State = StateNormal;
-    PaintFrame(nullptr);
-    EXPECT_TRUE(CellShows(4, 4, Point{1, 1}));
-    EXPECT_TRUE(ShowsSheet(Point{55, 70}, 56, 21, ButtonId, Point{0, 0}));
+TEST_F(Painter, OnlyCellsWhosePictureChangedAreComposedAndAskedFor) {
+    AddFox(7, 2);
+    SetCell(7, 2, 3, 17);
+    ComposeFrame();
+    Fake.Repaints.clear();
+    SetCell(4, 4, 2, 17); // two cells of one column: one area
+    SetCell(4, 5, 0, 3);
+    SetCell(0, 0, 5, 0);                 // another count under the cover: the same picture
+    SetCell(9, 9, 0, 0, FlagWaveOpened); // a flag that shows nothing
+    Game.Board[7][2].Flags = FlagCaughtShown; // the red digit appears on the fox's cell
+    Game.Foxes[0].Caught = 1;
+    RepaintChangedCells();
+    const std::vector<Rect> asked = {{148, 218, 181, 279}, {244, 158, 277, 189}};
+    std::vector<Rect> areas;
+    for (const RepaintRequest& r : Fake.Repaints) {
+        EXPECT_FALSE(r.Whole);
+        EXPECT_TRUE(r.Erase);
+        areas.push_back(r.Area);
+    }
+    EXPECT_EQ(areas, asked);
+    EXPECT_TRUE(CellShows(4, 4, Point{100, 1}));
+    EXPECT_TRUE(ShowsSheet(Point{244, 158 + 16}, 10, 12, DigitId, Point{10, 12}));
+    // Nothing more has changed, so nothing more is asked for.
+    Fake.Repaints.clear();
+    RepaintChangedCells();
+    EXPECT_TRUE(Fake.Repaints.empty());
+}
+
+TEST_F(Painter, AnAreaIsComposedExactlyAsTheWholeFrameWouldShowIt) {
+    AddFox(2, 3);
+    SetCell(2, 3, 1, 17, FlagCaughtShown);
+    SetCell(3, 3, 4, 12);
+    SetCell(2, 4, 9, 17);
+    SkinButtons[ButtonMinimize].State = StateHover;
+    ComposeFrame();
+    std::vector<uint32_t> whole(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427);
+    // Areas that cut through cells, overlaps, digits and a face, over a cleared buffer.
+    const Rect areas[] = {{84, 188, 117, 219}, {100, 200, 130, 250}, {0, 0, 362, 1},
+                          {300, 70, 326, 92},  {116, 187, 117, 219}, {150, 150, 150, 200}};
+    for (const Rect& area : areas) {
+        SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top << "," << area.Right
+                                        << "," << area.Bottom);
+        std::fill(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427, FillerId << 20);
+        ComposeArea(area);
+        EXPECT_TRUE(PixelsAre(Rect{0, 0, 362, 427}, [&](int32_t x, int32_t y) {
+            return PtInRect(area, Point{x, y}) ? whole[static_cast<size_t>(y * 362 + x)]
+                                               : FillerId << 20;
+        }));
+    }
+}
+
+// The screen as a window system keeps it: each area asked for is copied from the back
+// buffer when it is painted, and nothing else changes.
+struct Screen {
+    std::vector<uint32_t> Pixels = std::vector<uint32_t>(362 * 427, 0);
+    void PaintAsked() {
+        for (const RepaintRequest& r : Fake.Repaints) {
+            Rect area = r.Whole ? Rect{0, 0, 362, 427} : r.Area;
+            for (int32_t y = std::max(area.Top, 0); y < std::min(area.Bottom, 427); ++y) {
+                for (int32_t x = std::max(area.Left, 0); x < std::min(area.Right, 362); ++x) {
+                    Pixels[static_cast<size_t>(y * 362 + x)] = BufferAt(x, y);
+                }
+            }
+        }
+        Fake.Repaints.clear();
+    }
+};
+
+// Where the screen differs from a whole composition of the state as it stands, or success;
+// with outsideBoard, only the pixels outside the board's sprites count.
+::testing::AssertionResult ScreenShowsTheWholeFrame(const Screen& screen, bool outsideBoard = false) {
+    std::vector<uint32_t> kept(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427);
+    ComposeFrame();
+    ::testing::AssertionResult result = PixelsAre(Rect{0, 0, 362, 427}, [&](int32_t x, int32_t y) {
+        bool skip = outsideBoard && PtInRect(BoardSpritesRect, Point{x, y});
+        return skip ? BufferAt(x, y) : screen.Pixels[static_cast<size_t>(y * 362 + x)];
+    });
+    std::copy(kept.begin(), kept.end(), BackBuffer.Pixels); // the test changes nothing
+    return result;
+}
+
+TEST_F(Painter, TheScreenShowsTheWholeFrameAfterEveryStepOfAGame) {
+    // Presses and releases on cells, buttons and the skin, pointer moves and timer ticks,
+    // with the window shown only what is asked for.
+    const Point places[] = {{100, 200}, {336, 396}, {20, 98},  {60, 80},  {150, 80},
+                            {250, 80},  {310, 80},  {330, 80}, {5, 5},    {200, 410},
+                            {180, 250}, {51, 127},  {52, 128}, {300, 120}};
+    ResultsPath.clear();
+    Game.Level = 9;
+    Fake.Now = 12345;
+    NewGame();
+    Screen screen;
+    screen.PaintAsked();
+    ASSERT_TRUE(ScreenShowsTheWholeFrame(screen));
+    uint32_t random = 7;
+    auto next = [&random](uint32_t bound) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 16) % bound;
+    };
+    bool probed = false;
+    for (int32_t step = 0; step < 600; ++step) {
+        Fake.Pointer = places[next(sizeof places / sizeof places[0])];
+        uint32_t action = next(4);
+        switch (action) {
+        case 0:
+            OnPointerMove(Fake.Pointer);
+            break;
+        case 1:
+            OnPointerPress();
+            break;
+        case 2:
+            OnPointerRelease();
+            break;
+        default:
+            OnCellTimer();
+            break;
+        }
+        screen.PaintAsked();
+        // A probe shows on the board with the next tick, which moves its cells on; until then
+        // only its counters change on screen.
+        probed = action == 2 || (probed && action != 3);
+        ASSERT_TRUE(ScreenShowsTheWholeFrame(screen, probed)) << "step " << step;
+    }
+    EXPECT_GT(Game.MoveCount, 0);
 }
 
 TEST_F(Painter, WithoutBackBufferOnlyTheCountersAppear) {

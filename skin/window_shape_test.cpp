@@ -40,7 +40,7 @@ class WindowShape : public ::testing::Test {
   protected:
     void SetUp() override { ResetFake(); }
     void TearDown() override {
-        DeleteRegion(Region);
+        FreeFakeRegions();
         // Every block the scan took has been given back.
         EXPECT_EQ(Fake.LiveBlocks, 0);
         ResetFake();
@@ -111,7 +111,7 @@ TEST_F(WindowShape, RowsGiveTheirMaximalRunsOfNonKeyPixels) {
         ASSERT_EQ(Fake.Batches.size(), 1u) << c.Row;
         EXPECT_EQ(Show(AllRects()), Show(c.Runs)) << c.Row;
         ExpectBoundsMatch();
-        DeleteRegion(Region);
+        FreeFakeRegions();
         Region = nullptr;
     }
 }
@@ -156,7 +156,7 @@ TEST_F(WindowShape, BitsAboveTheColourNeverSaveAKeyPixel) {
     EXPECT_EQ(Show(AllRects()), Show({{2, 0, 4, 1}}));
     // The key's own top bits are ignored the same way.
     Fake.Batches.clear();
-    DeleteRegion(Region);
+    FreeFakeRegions();
     ScanWhole(image, 0xAB000000u | Key);
     EXPECT_EQ(Show(AllRects()), Show({{2, 0, 4, 1}}));
 }
@@ -193,7 +193,7 @@ TEST_F(WindowShape, ClipRightAndBottomAreInclusiveAndCutToThePicture) {
         }
         EXPECT_EQ(Show(AllRects()), Show(expected)) << "clip " << Show({c.Clip});
         ExpectBoundsMatch();
-        DeleteRegion(Region);
+        FreeFakeRegions();
         Region = nullptr;
     }
 }
@@ -254,7 +254,7 @@ TEST_F(WindowShape, LargeShapesArriveInBatchesOfAtMost2000AndKeepEveryPixel) {
             ASSERT_TRUE(mask[static_cast<size_t>(2 * y)]) << "row " << y;
             ASSERT_FALSE(mask[static_cast<size_t>(2 * y + 1)]) << "row " << y;
         }
-        DeleteRegion(Region);
+        FreeFakeRegions();
         Region = nullptr;
     }
 }
@@ -310,7 +310,7 @@ TEST_F(WindowShape, NonsenseSizesScanNothing) {
         ASSERT_NE(Region, nullptr);
         ASSERT_EQ(Fake.Batches.size(), 1u);
         EXPECT_EQ(Fake.Batches[0].Count, 0u);
-        DeleteRegion(Region);
+        FreeFakeRegions();
         Region = nullptr;
     }
 }
@@ -350,7 +350,7 @@ TEST_F(WindowShape, BlockThatCannotBeHadOrGrownEndsTheScanWithTheShapeSoFar) {
             ASSERT_EQ(rects[i], (Rect{1, y, 2, y + 1})) << c.Allowed;
         }
         ExpectBoundsMatch();
-        DeleteRegion(Region);
+        FreeFakeRegions();
         Region = nullptr;
     }
 }

@@ -105,7 +105,7 @@ void BM_RegionFromColourKey(benchmark::State& state) {
         Fake.Batches.clear();
         PlatformRegion* region = RegionFromColourKey(&skin, KeyColour, clip);
         benchmark::DoNotOptimize(region);
-        DeleteRegion(region);
+        FreeFakeRegions();
     }
     // The batches of the last scan.
     size_t rects = 0;

@@ -14,10 +14,16 @@ struct PlatformRegion {
     std::vector<Rect> Rects;
 };
 
-void ResetFake() {
-    for (auto* region : {Fake.WindowShape}) {
+void FreeFakeRegions() {
+    for (PlatformRegion* region : Fake.Regions) {
         delete region;
     }
+    Fake.Regions.clear();
+    Fake.WindowShape = nullptr;
+}
+
+void ResetFake() {
+    FreeFakeRegions();
     Fake = FakePlatform{};
 }
 
@@ -219,18 +225,14 @@ PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, siz
     }
     if (result == nullptr) {
         result = new PlatformRegion;
+        Fake.Regions.push_back(result);
     }
     result->Rects.insert(result->Rects.end(), batch.Rects.begin(), batch.Rects.end());
     Fake.Batches.push_back(std::move(batch));
     return result;
 }
 
-void DeleteRegion(PlatformRegion* region) {
-    delete region;
-}
-
 void SetMainWindowShape(PlatformRegion* region) {
-    delete Fake.WindowShape;
     Fake.WindowShape = region;
 }
 
@@ -316,25 +318,23 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     }
 }
 
-int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
     NoteModalOpen();
     Fake.MessageBoxes.push_back(RecordedMessageBox{text, caption, kind});
-    int32_t answer = kind == MessageQuestionYesNo ? AnswerNo : AnswerOk;
+    MessageAnswer answer = kind == MessageQuestionYesNo ? AnswerNo : AnswerOk;
     TakeFront(Fake.MessageBoxAnswers, &answer);
     return answer;
 }
 
-int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
     NoteModalOpen();
     ++Fake.OptionsDialogs;
     Fake.OptionsLow = low;
     Fake.OptionsHigh = high;
     Fake.OptionsLevel = level;
-    int32_t result = 2;
-    TakeFront(Fake.OptionsResults, &result);
-    *chosen = level;
-    TakeFront(Fake.OptionsChosen, chosen);
-    return result;
+    OptionsAnswer answer{OptionsCancelled, level};
+    TakeFront(Fake.OptionsAnswers, &answer);
+    return answer;
 }
 
 void RunNameDialog(char* name, size_t capacity) {

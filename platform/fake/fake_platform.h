@@ -71,7 +71,10 @@ struct FakePlatform {
     Size Screen{1024, 768};
     Point PlacedAt{0, 0};
     Size PlacedSize{0, 0};
-    PlatformRegion* WindowShape = nullptr;
+    PlatformRegion* WindowShape = nullptr; // the shape the window was given
+    // Every region the fake has made; ResetFake frees them (the program never frees one:
+    // the window owns its shape).
+    std::vector<PlatformRegion*> Regions;
 
     // Regions: every batch handed to OrBatchIntoRegion; RegionFails refuses them.
     std::vector<RecordedBatch> Batches;
@@ -91,10 +94,9 @@ struct FakePlatform {
     std::deque<uint32_t> MenuChoices;        // 0 closes without a choice
     void (*CommandSink)(uint32_t) = nullptr; // where a chosen item goes (the shell's OnCommand)
     std::vector<RecordedMessageBox> MessageBoxes;
-    std::deque<int32_t> MessageBoxAnswers; // default AnswerNo for questions, AnswerOk else
+    std::deque<MessageAnswer> MessageBoxAnswers; // default AnswerNo for questions, AnswerOk else
     int32_t OptionsDialogs = 0;
-    std::deque<int32_t> OptionsResults; // 1 OK, 2 Cancel; default 2
-    std::deque<int32_t> OptionsChosen;  // what the up-down reports; default the level
+    std::deque<OptionsAnswer> OptionsAnswers; // default: cancelled
     int32_t NameDialogs = 0;
     std::deque<std::string> NameAnswers; // default: the field unchanged
     int32_t Top10Dialogs = 0;
@@ -142,6 +144,8 @@ extern FakePlatform Fake;
 
 // Puts the fake back to its first state (freeing nothing the tests own).
 void ResetFake();
+// Frees every region the fake has made, the window's shape included.
+void FreeFakeRegions();
 
 // ---------------------------------------------------------------------------------------
 // The About box and its ticker thread. The threads are real (the ticker runs as it does

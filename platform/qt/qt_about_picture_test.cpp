@@ -118,7 +118,7 @@ TEST(AboutTextMask, AWebAddressIsNeverBrokenInside) {
 // The lines of the About text, split at its CR LF breaks.
 std::vector<std::string> AboutLines() {
     std::vector<std::string> lines(1);
-    for (const char* c = BuildAboutText; *c != '\0'; ++c) {
+    for (const char* c = AboutTextSetting; *c != '\0'; ++c) {
         if (c[0] == '\r' && c[1] == '\n') {
             lines.emplace_back();
             ++c;
@@ -138,7 +138,7 @@ TEST(AboutTextMask, EveryLineOfTheCreditsFitsTheControlWithAMargin) {
     const int32_t margin = 12;
     LoadFonts("");
     // Eleven lines and no more: a line broken at a word would add one.
-    QRect block = InkBounds(Rasterise(BuildAboutText, width, height));
+    QRect block = InkBounds(Rasterise(AboutTextSetting, width, height));
     ASSERT_FALSE(block.isEmpty());
     EXPECT_LE(block.height(), 11 * 18);
     for (const std::string& line : AboutLines()) {

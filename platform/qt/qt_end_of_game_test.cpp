@@ -144,7 +144,7 @@ class EndOfGameTest : public ::testing::Test {
     // has settled: the next tick of the cell timer ends it.
     static void FinishGame(int32_t moves) {
         SetUpSettledWin(9, moves);
-        OnCellTimer(CellTimerId);
+        OnCellTimer();
     }
 
     QTemporaryDir Folder;
@@ -300,7 +300,7 @@ TEST_F(EndOfGameTest, HundredMovesInAnEmptyTableShowsGameOverAndNothingElse) {
         EXPECT_EQ(row.Moves, EmptyRowMoves);
     }
     EXPECT_EQ(Game.GameOver, 1); // recorded once: the next tick asks nothing
-    OnCellTimer(CellTimerId);
+    OnCellTimer();
 }
 
 // The table as it reaches the screen: every cell edged and every text box written in.

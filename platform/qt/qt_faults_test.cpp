@@ -565,8 +565,10 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
                 RunningProgram program;
                 bool skin = sheet.Id == SkinBitmapId;
                 Size expected = skin ? bad.Decoded : WindowSize;
-                EXPECT_EQ(MainWindowSize.Width, expected.Width);
-                EXPECT_EQ(MainWindowSize.Height, expected.Height);
+                if (expected.Width > 0) {
+                    ASSERT_NE(MainWindowWidget(), nullptr);
+                    EXPECT_EQ(MainWindowWidget()->size(), QSize(expected.Width, expected.Height));
+                }
                 EXPECT_EQ(BackBuffer.Pixels != nullptr, expected.Width > 0);
                 // A window too small to hold the board cannot be clicked on it.
                 PlayAndClose(expected.Width >= BoardRect.Right &&

@@ -1,4 +1,4 @@
-// The main window on Qt: a frameless, always-on-top widget whose events go to MainWindowProc.
+// The main window on Qt: a frameless, always-on-top widget whose events go to the shell.
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,40 +11,15 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
 #include "shell/main_window.h"
-#include "skin/painter.h"
 
 namespace {
 
-// The press and release messages of the two buttons that act; the others are ignored.
-bool ButtonMessages(Qt::MouseButton button, MainMessage* down, MainMessage* up) {
-    if (button == Qt::LeftButton) {
-        *down = MsgLeftDown;
-        *up = MsgLeftUp;
-        return true;
-    }
-    if (button == Qt::RightButton) {
-        *down = MsgRightDown;
-        *up = MsgRightUp;
-        return true;
-    }
-    return false;
-}
-
-// While a press is hit-tested, the pointer's position is the press's own. The window system
-// decides a caption drag at the moment of the press; Qt hands the press over later, and by
-// then the pointer may have gone on, over the board or a button.
-const QPoint* PressPosition = nullptr;
-
-MainWindowResult Deliver(MainMessage message, uint32_t wParam = 0, Point point = Point{0, 0},
-                         PaintSurface* surface = nullptr) {
-    return MainWindowProc(message, wParam, point, surface);
+bool ActingButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton || button == Qt::RightButton;
 }
 
 class GameWindow : public QWidget {
@@ -76,12 +51,8 @@ class GameWindow : public QWidget {
         }
     }
 
-    // Asks for a paint of what is marked, at once or from the event loop, leaving out what
-    // would reach the screen unchanged: a board whose cells rest repaints every tick, and
-    // sending the same pixels to the display server 20 times a second is wasted work for
-    // both. The frame is still composed whole each time; only the copy is spared.
+    // Asks for a paint of what is marked, at once or from the event loop.
     void Flush(bool now) {
-        Pending = ChangedPart(Pending);
         if (Pending.isEmpty()) {
             return;
         }
@@ -97,26 +68,22 @@ class GameWindow : public QWidget {
         Pending -= event->region();
         QPainter painter(this);
         PaintSurface surface{&painter};
-        Deliver(MsgPaint, 0, Point{0, 0}, &surface);
-        RememberShown(event->region());
+        OnPaint(&surface);
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        MainMessage down;
-        MainMessage up;
-        if (!ButtonMessages(event->button(), &down, &up) || Moving) {
+        if (!ActingButton(event->button()) || Moving) {
             return;
         }
-        // A press on a caption point drags the window and never reaches the game.
-        const QPoint pressedAt = event->globalPosition().toPoint();
-        PressPosition = &pressedAt;
-        const bool caption = Deliver(MsgHitTest).Value == HitCaption;
-        PressPosition = nullptr;
-        if (caption) {
+        // A press on a caption point drags the window and never reaches the game. The hit
+        // test takes the press's own position: by the time Qt hands the press over the
+        // pointer may have gone on, over the board or a button.
+        const QPoint pressedAt = event->position().toPoint();
+        if (HitTest(Point{pressedAt.x(), pressedAt.y()}) == HitCaption) {
             BeginMove(event);
             return;
         }
-        Deliver(down);
+        OnPointerPress();
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -126,27 +93,25 @@ class GameWindow : public QWidget {
             return;
         }
         QPoint local = event->position().toPoint();
-        Deliver(MsgPointerMove, 0, Point{local.x(), local.y()});
+        OnPointerMove(Point{local.x(), local.y()});
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
-        MainMessage down;
-        MainMessage up;
-        if (!ButtonMessages(event->button(), &down, &up)) {
+        if (!ActingButton(event->button())) {
             return;
         }
         if (Moving) {
             Moving = (event->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0;
             return;
         }
-        Deliver(up);
+        OnPointerRelease();
     }
 
     void closeEvent(QCloseEvent* event) override {
         event->accept();
         if (!Destroyed) {
             Destroyed = true;
-            Deliver(MsgDestroy);
+            OnDestroy();
         }
     }
 
@@ -161,92 +126,10 @@ class GameWindow : public QWidget {
         MoveOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
     }
 
-    // The part of marked whose pixels differ from what the window shows. The counters are
-    // written over the window rather than into the frame, so where they lie the marked
-    // part always counts as changed; so does all of it before the first paint.
-    QRegion ChangedPart(const QRegion& marked) {
-        const CoreImage& frame = BackBuffer;
-        if (marked.isEmpty() || frame.Pixels == nullptr ||
-            Shown.size() != static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height)) {
-            return marked;
-        }
-        ComposeFrame(); // the frame as the next paint will show it
-        QRegion counters =
-            QRegion(ToQRect(MovesTextRect)) + ToQRect(MovesDrawRect) + ToQRect(FoxesLeftRect);
-        QRegion changed = marked & counters;
-        const QRect whole(0, 0, frame.Width, frame.Height);
-        for (const QRect& area : marked) {
-            changed += ChangedBox(area & whole);
-        }
-        return changed;
-    }
-
-    // The smallest rectangle within box holding every pixel of the frame that differs
-    // from the screen; empty when none does.
-    QRect ChangedBox(const QRect& box) const {
-        const CoreImage& frame = BackBuffer;
-        int left = box.right() + 1;
-        int right = box.left() - 1;
-        int top = box.bottom() + 1;
-        int bottom = box.top() - 1;
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            const size_t row = static_cast<size_t>(y) * static_cast<size_t>(frame.Width);
-            const uint32_t* now = frame.Pixels + row;
-            const uint32_t* was = Shown.data() + row;
-            // Most rows are unchanged, and a whole-row compare is the quick way to say so.
-            if (std::memcmp(now + box.left(), was + box.left(),
-                            static_cast<size_t>(box.width()) * sizeof(uint32_t)) == 0) {
-                continue;
-            }
-            int x = box.left();
-            while (x <= box.right() && now[x] == was[x]) {
-                ++x;
-            }
-            if (x > box.right()) {
-                continue;
-            }
-            int last = box.right();
-            while (now[last] == was[last]) {
-                --last;
-            }
-            left = std::min(left, x);
-            right = std::max(right, last);
-            top = std::min(top, y);
-            bottom = y;
-        }
-        return right < left ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-    }
-
-    // Keeps what a paint has just put on screen from the frame it presented.
-    void RememberShown(const QRegion& painted) {
-        const CoreImage& frame = BackBuffer;
-        if (frame.Pixels == nullptr) {
-            Shown.clear();
-            return;
-        }
-        const size_t pixels = static_cast<size_t>(frame.Width) * static_cast<size_t>(frame.Height);
-        if (Shown.size() != pixels) {
-            // No frame pixel has its top byte set, so these never compare equal.
-            Shown.assign(pixels, 0xFF000000u);
-        }
-        const QRect whole(0, 0, frame.Width, frame.Height);
-        for (const QRect& area : painted) {
-            QRect box = area & whole;
-            for (int y = box.top(); y <= box.bottom(); ++y) {
-                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(frame.Width) +
-                                  static_cast<size_t>(box.left());
-                std::memcpy(Shown.data() + at, frame.Pixels + at,
-                            static_cast<size_t>(box.width()) * sizeof(uint32_t));
-            }
-        }
-    }
-
     bool Moving = false;
     QPoint MoveOffset;
     bool Destroyed = false;
     bool FlushQueued = false;
-    // The frame's pixels as the window shows them, as far as paints have put them there.
-    std::vector<uint32_t> Shown;
 };
 
 QPointer<GameWindow> Window;
@@ -309,7 +192,7 @@ Point PointerPosition() {
     if (Window == nullptr) {
         return Point{0, 0};
     }
-    QPoint p = Window->mapFromGlobal(PressPosition != nullptr ? *PressPosition : QCursor::pos());
+    QPoint p = Window->mapFromGlobal(QCursor::pos());
     return Point{p.x(), p.y()};
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
-#include "shell/main_window.h"
+#include "shell/commands.h"
 
 void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     QWidget* owner = MainWindowWidget();
@@ -27,10 +27,5 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     }
     // Like a menu's command message, the choice is handled once the current event is done.
     uint32_t id = chosen->data().toUInt();
-    QMetaObject::invokeMethod(
-        owner,
-        [id] {
-            MainWindowProc(MsgCommand, id, Point{0, 0}, nullptr);
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(owner, [id] { OnCommand(id); }, Qt::QueuedConnection);
 }

@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
 
-int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
     bool question = kind == MessageQuestionYesNo;
     QMessageBox box(question ? QMessageBox::Question : QMessageBox::Information, LayerText(caption),
                     LayerText(text),

@@ -12,11 +12,6 @@
 
 namespace {
 
-constexpr int DialogOk = 1;
-constexpr int DialogCancel = 2;
-// Set in the high 16 bits of the report when the field holds no valid level.
-constexpr int32_t PositionError = 1 << 16;
-
 struct CheckBoxItem {
     const char* Text;
     int X, Y, Width, Height;
@@ -49,7 +44,7 @@ void Centre(QDialog* dialog) {
 
 } // namespace
 
-int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
     QDialog dialog(MainWindowWidget(), Qt::Dialog | Qt::WindowTitleHint |
                                            Qt::WindowCloseButtonHint |
                                            Qt::MSWindowsFixedSizeDialogHint);
@@ -80,12 +75,11 @@ int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chos
     field->setFocus();
     field->selectAll();
     if (dialog.exec() != QDialog::Accepted) {
-        return DialogCancel;
+        return OptionsAnswer{OptionsCancelled, level};
     }
-    // What the field shows when it holds a level, with the error flag when it does not.
-    int32_t position = static_cast<int32_t>(field->value()) & 0xFFFF;
-    if (chosen != nullptr) {
-        *chosen = field->hasAcceptableInput() ? position : position | PositionError;
+    // A field whose text is no whole number within the range gives no level.
+    if (!field->hasAcceptableInput()) {
+        return OptionsAnswer{OptionsNoLevel, level};
     }
-    return DialogOk;
+    return OptionsAnswer{OptionsChosen, static_cast<int32_t>(field->value())};
 }

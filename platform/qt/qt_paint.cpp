@@ -31,25 +31,15 @@ QString FromWindows1252(const char* text) {
     return result;
 }
 
-// Qt's alignment and wrapping flags for the DrawText-style flags of the core.
+// Qt's alignment and line flags for the text flags of the core.
 int QtTextFlags(uint32_t flags) {
-    int qt = Qt::AlignTop | Qt::AlignLeft;
-    if (flags & TextCenter) {
-        qt = (qt & ~Qt::AlignLeft) | Qt::AlignHCenter;
-    } else if (flags & TextRight) {
-        qt = (qt & ~Qt::AlignLeft) | Qt::AlignRight;
-    }
-    // As with DrawText, vertical centring applies to a single line only.
+    int qt = Qt::AlignTop | ((flags & TextRight) ? Qt::AlignRight : Qt::AlignLeft);
+    // Vertical centring applies to a single line only.
     if ((flags & TextVCenter) && (flags & TextSingleLine)) {
         qt = (qt & ~Qt::AlignTop) | Qt::AlignVCenter;
     }
     if (flags & TextSingleLine) {
         qt |= Qt::TextSingleLine;
-    } else if (flags & TextWordBreak) {
-        qt |= Qt::TextWordWrap;
-    }
-    if (flags & TextNoClip) {
-        qt |= Qt::TextDontClip;
     }
     // No Qt::TextShowMnemonic: texts are drawn literally, so an "&" in a player's name is
     // a character and never a mnemonic, whatever TextNoPrefix says.
@@ -98,7 +88,7 @@ void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const 
     painter->setBackground(ToQColor(style.BackColour));
     QRect area = ToQRect(box);
     QString shown = LayerText(text);
-    if ((style.Flags & TextEndEllipsis) && !(style.Flags & TextWordBreak)) {
+    if (style.Flags & TextEndEllipsis) {
         shown = QFontMetrics(painter->font()).elidedText(shown, Qt::ElideRight, area.width());
     }
     painter->drawText(area, QtTextFlags(style.Flags), shown);

@@ -88,10 +88,6 @@ PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, siz
     return result;
 }
 
-void DeleteRegion(PlatformRegion* region) {
-    delete region;
-}
-
 void SetMainWindowShape(PlatformRegion* region) {
     QWidget* window = MainWindowWidget();
     if (window != nullptr) {

@@ -72,7 +72,7 @@ class RepaintTest : public ProgramWindowTest {
 
     // One tick of the cell timer, as the main window gets it.
     void Tick() {
-        MainWindowProc(MsgTimer, CellTimerId, Point{0, 0}, nullptr);
+        OnCellTimer();
         Settle();
     }
 

@@ -403,7 +403,6 @@ struct AlignmentCase {
 };
 const AlignmentCase AlignmentCases[] = {
     {"left", TextLeft | TextSingleLine, true, false},
-    {"centre", TextCenter | TextSingleLine, false, false},
     {"right", TextRight | TextSingleLine, false, true},
 };
 
@@ -419,24 +418,18 @@ TEST(Text, AlignmentPlacesTheLineInItsBox) {
         ASSERT_FALSE(ink.isNull());
         EXPECT_EQ(ink.left() < 20, item.InkNearLeft);
         EXPECT_EQ(ink.right() > 280, item.InkNearRight);
-        if (!item.InkNearLeft && !item.InkNearRight) {
-            EXPECT_NEAR(ink.center().x(), 150, 6);
-        }
     }
 }
 
-TEST(Text, IsClippedToItsBoxUnlessNoClipIsGiven) {
+TEST(Text, IsClippedToItsBox) {
     LoadFonts("");
-    for (uint32_t flags : {TextLeft, TextNoClip}) {
-        SCOPED_TRACE(flags);
-        TextStyle style{GameFont, flags, true, false, 0xFFFFFF, 0x000000};
-        QImage out = PaintedOn(QSize(200, 40), Qt::red, [&](PaintSurface* s) {
-            DrawTextIn(s, Rect{10, 10, 30, 20}, "88888888", style);
-        });
-        QRect ink = InkBox(out, Qt::red);
-        bool inside = QRect(10, 10, 20, 10).contains(ink);
-        EXPECT_EQ(inside, flags != TextNoClip);
-    }
+    TextStyle style{GameFont, TextLeft, true, false, 0xFFFFFF, 0x000000};
+    QImage out = PaintedOn(QSize(200, 40), Qt::red, [&](PaintSurface* s) {
+        DrawTextIn(s, Rect{10, 10, 30, 20}, "88888888", style);
+    });
+    QRect ink = InkBox(out, Qt::red);
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_TRUE(QRect(10, 10, 20, 10).contains(ink));
 }
 
 TEST(Text, AnAmpersandIsAlwaysACharacter) {
@@ -459,17 +452,20 @@ TEST(Text, AnAmpersandIsAlwaysACharacter) {
 
 TEST(Text, EndEllipsisShortensALineThatDoesNotFit) {
     LoadFonts("");
-    TextStyle plain{GameFont, TextSingleLine | TextNoClip, false, false, 0, 0};
-    TextStyle ellipsis{GameFont, TextSingleLine | TextNoClip | TextEndEllipsis, false, false, 0, 0};
-    auto ink = [](const TextStyle& style) {
-        return InkBox(PaintedOn(QSize(400, 40), Qt::white,
-                                [&](PaintSurface* s) {
-                                    DrawTextIn(s, Rect{0, 0, 60, 40}, "a very long name", style);
-                                }),
-                      Qt::white);
+    TextStyle plain{GameFont, TextSingleLine, false, false, 0, 0};
+    TextStyle ellipsis{GameFont, TextSingleLine | TextEndEllipsis, false, false, 0, 0};
+    auto paint = [](const TextStyle& style, int width) {
+        return PaintedOn(QSize(400, 40), Qt::white, [&](PaintSurface* s) {
+            DrawTextIn(s, Rect{0, 0, width, 40}, "a very long name", style);
+        });
     };
-    EXPECT_GT(ink(plain).right(), 60);
-    EXPECT_LE(ink(ellipsis).right(), 60);
+    // In a box wide enough both are the same line; in a narrow one the plain line is cut
+    // at the edge and the ellipsis ends it before the edge instead.
+    EXPECT_EQ(paint(plain, 400), paint(ellipsis, 400));
+    QImage cut = paint(plain, 60);
+    QImage shortened = paint(ellipsis, 60);
+    EXPECT_NE(cut, shortened);
+    EXPECT_LE(InkBox(shortened, Qt::white).right(), 60);
 }
 
 TEST(Text, BytesAreReadAsUtf8OrElseAsWindows1252) {

@@ -1,4 +1,4 @@
-// The main window's cell timer on Qt: a precise 50 ms QTimer whose ticks carry the id 769.
+// The main window's cell timer on Qt: a precise 50 ms QTimer whose ticks go to OnCellTimer.
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int CellTimerInterval = 50; // milliseconds
 
 // A child of the main window, so it goes when the window goes.
 QPointer<QTimer> CellTimer;
@@ -26,10 +25,8 @@ bool SetCellTimer() {
         delete CellTimer.data();
         CellTimer = new QTimer(window);
         CellTimer->setTimerType(Qt::PreciseTimer);
-        CellTimer->setInterval(CellTimerInterval);
-        QObject::connect(CellTimer.data(), &QTimer::timeout, window, [] {
-            MainWindowProc(MsgTimer, CellTimerId, Point{0, 0}, nullptr);
-        });
+        CellTimer->setInterval(static_cast<int>(CellTimerPeriodMs));
+        QObject::connect(CellTimer.data(), &QTimer::timeout, window, [] { OnCellTimer(); });
     }
     CellTimer->start();
     return true;

@@ -28,6 +28,7 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "shell/skin_buttons.h"
+#include "shell/skin_buttons_test_support.h"
 #include "shell/startup.h"
 
 namespace {

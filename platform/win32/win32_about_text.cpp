@@ -27,13 +27,7 @@ void DrawCentredBlock(HDC dc, int32_t width, int32_t height, const char* text) {
 // The one-bit picture read back as 32-bit pixels, rows top-down: lit is anything not black.
 bool ReadLit(HDC screen, HBITMAP bitmap, int32_t width, int32_t height, uint8_t* buffer) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(width, height);
     if (GetDIBits(screen, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info,
                   DIB_RGB_COLORS) != height) {
         return false;

@@ -98,7 +98,7 @@ int32_t AboutControlWidth() {
 // The lines of the About text, split at its CR LF breaks.
 std::vector<std::string> AboutLines() {
     std::vector<std::string> lines(1);
-    for (const char* c = BuildAboutText; *c != '\0'; ++c) {
+    for (const char* c = AboutTextSetting; *c != '\0'; ++c) {
         if (c[0] == '\r' && c[1] == '\n') {
             lines.emplace_back();
             ++c;
@@ -119,7 +119,7 @@ TEST_F(AboutText, EveryLineOfTheCreditsFitsTheControlWithAMargin) {
     const int32_t width = 8 * (control / 8 + 1); // the canvas, as the fireworks make it
     const int32_t margin = 12;
     // Eleven lines and no more: a line broken at a word would add one.
-    Lit block = Rasterise(width, 400, BuildAboutText);
+    Lit block = Rasterise(width, 400, AboutTextSetting);
     ASSERT_GT(block.Count, 0);
     EXPECT_LE(block.Bottom - block.Top + 1, 11 * 18);
     for (const std::string& line : AboutLines()) {

@@ -24,7 +24,7 @@ void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassNa
     WNDCLASSEXA main{};
     main.cbSize = sizeof main;
     main.style = CS_HREDRAW | CS_VREDRAW;
-    main.lpfnWndProc = MainWindowNativeProc;
+    main.lpfnWndProc = MainWindowProc;
     main.hInstance = Instance;
     main.hIcon = LoadIconA(Instance, IconGroup());
     main.hIconSm =

@@ -23,7 +23,7 @@ struct OptionsRequest {
     int32_t Low;
     int32_t High;
     int32_t Level;
-    int32_t Chosen;
+    LRESULT Reported; // the up-down's answer to UDM_GETPOS on OK
 };
 
 INT_PTR RunDialog(int id, DLGPROC procedure, LPARAM parameter) {
@@ -43,8 +43,7 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             auto* request = reinterpret_cast<OptionsRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-            request->Chosen =
-                static_cast<int32_t>(SendDlgItemMessageA(dialog, LevelUpDown, UDM_GETPOS, 0, 0));
+            request->Reported = SendDlgItemMessageA(dialog, LevelUpDown, UDM_GETPOS, 0, 0);
             EndDialog(dialog, IDOK);
             return Handled;
         }
@@ -160,14 +159,24 @@ void CopyCutBetweenCharacters(const std::string& text, char* out, size_t capacit
     out[end] = '\0';
 }
 
-int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
-    OptionsRequest request{low, high, level, level};
+OptionsAnswer LevelFromUpDown(LRESULT reported, int32_t low, int32_t high, int32_t level) {
+    // The position is in the low 16 bits; the high 16 bits are nonzero when the field holds
+    // no whole number within the range.
+    uint32_t bits = static_cast<uint32_t>(reported);
+    int32_t position = static_cast<int32_t>(bits & 0xFFFFu);
+    if ((bits >> 16) != 0 || position < low || position > high) {
+        return OptionsAnswer{OptionsNoLevel, level};
+    }
+    return OptionsAnswer{OptionsChosen, position};
+}
+
+OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
+    OptionsRequest request{low, high, level, 0};
     INT_PTR result = RunDialog(OptionsTemplate, OptionsProc, reinterpret_cast<LPARAM>(&request));
     if (result != IDOK) {
-        return IDCANCEL; // Cancel, or a dialog that could not be shown
+        return OptionsAnswer{OptionsCancelled, level}; // Cancel, or a dialog not shown
     }
-    *chosen = request.Chosen;
-    return IDOK;
+    return LevelFromUpDown(request.Reported, low, high, level);
 }
 
 void RunNameDialog(char* name, size_t capacity) {

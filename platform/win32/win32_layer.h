@@ -17,8 +17,9 @@ extern HINSTANCE Instance;
 // The one main window; null until it is created and again once it is destroyed.
 extern HWND MainWindow;
 
-// The window procedures of the two classes.
-LRESULT CALLBACK MainWindowNativeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The window procedures of the two classes. MainWindowProc answers the main window's
+// messages by calling the shell's handlers (shell/main_window.h).
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK AboutControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The fonts made by LoadFonts; null when a font could not be made (the DC's own is used).
@@ -29,7 +30,20 @@ constexpr COLORREF ColourRef(uint32_t rgb) {
     return RGB((rgb >> 16) & 0xFFu, (rgb >> 8) & 0xFFu, rgb & 0xFFu);
 }
 
-// The cell timer's period in milliseconds; its id is the core's CellTimerId.
-constexpr UINT CellTimerPeriod = 50;
+// A mouse message's lParam as a point: x in the low 16 bits, y in the high 16 bits, each a
+// signed 16-bit number (positions left of or above the window are negative).
+Point PointFromLParam(LPARAM lParam);
+
+// A 32-bit picture of width x height whose rows run top-down, as the core's images do.
+inline BITMAPINFO TopDown32BitInfo(int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
 // The About dialog's tick, posted by its ticker thread.
 constexpr UINT WM_ABOUT_TICK = WM_USER + 1;

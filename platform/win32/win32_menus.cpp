@@ -19,13 +19,13 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     DestroyMenu(menu);
 }
 
-int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
-    UINT style =
-        kind == MessageQuestionYesNo ? MB_ICONQUESTION | MB_YESNO : MB_ICONINFORMATION | MB_OK;
+MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+    bool question = kind == MessageQuestionYesNo;
+    UINT style = question ? MB_ICONQUESTION | MB_YESNO : MB_ICONINFORMATION | MB_OK;
     int answer = MessageBoxA(MainWindow, text, caption, style);
-    // IDOK, IDYES and IDNO are the core's answers; a box that could not be shown is a No.
-    if (answer == IDOK || answer == IDYES || answer == IDNO) {
-        return answer;
+    // Only Yes goes on; a question that could not be shown is a No.
+    if (!question) {
+        return AnswerOk;
     }
-    return kind == MessageQuestionYesNo ? AnswerNo : AnswerOk;
+    return answer == IDYES ? AnswerYes : AnswerNo;
 }

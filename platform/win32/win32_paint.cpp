@@ -4,14 +4,27 @@
 
 namespace {
 
-// The text flags of platform.h carry the DT_ values of the same names.
-constexpr uint32_t KnownTextFlags = TextCenter | TextRight | TextVCenter | TextWordBreak |
-                                    TextSingleLine | TextExternalLeading | TextNoPrefix |
-                                    TextNoClip | TextEndEllipsis;
-static_assert(TextCenter == DT_CENTER && TextRight == DT_RIGHT && TextVCenter == DT_VCENTER &&
-              TextWordBreak == DT_WORDBREAK && TextSingleLine == DT_SINGLELINE &&
-              TextExternalLeading == DT_EXTERNALLEADING && TextNoPrefix == DT_NOPREFIX &&
-              TextNoClip == DT_NOCLIP && TextEndEllipsis == DT_END_ELLIPSIS);
+// The core's text flags and the DrawText flags that do the same.
+struct TextFlagRoute {
+    uint32_t Core;
+    UINT Native;
+};
+constexpr TextFlagRoute TextFlagRoutes[] = {{TextRight, DT_RIGHT},
+                                            {TextVCenter, DT_VCENTER},
+                                            {TextSingleLine, DT_SINGLELINE},
+                                            {TextExternalLeading, DT_EXTERNALLEADING},
+                                            {TextNoPrefix, DT_NOPREFIX},
+                                            {TextEndEllipsis, DT_END_ELLIPSIS}};
+
+UINT NativeTextFlags(uint32_t flags) {
+    UINT native = DT_LEFT | DT_TOP;
+    for (const TextFlagRoute& route : TextFlagRoutes) {
+        if ((flags & route.Core) != 0) {
+            native |= route.Native;
+        }
+    }
+    return native;
+}
 
 bool Usable(PaintSurface* surface) {
     return surface != nullptr && surface->Dc != nullptr;
@@ -23,13 +36,7 @@ void PresentImage(PaintSurface* surface, const CoreImage& image) {
     if (!Usable(surface) || image.Pixels == nullptr || image.Width <= 0 || image.Height <= 0) {
         return;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.Width;
-    info.bmiHeader.biHeight = -image.Height; // the core's rows run top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(image.Width, image.Height);
     SetDIBitsToDevice(surface->Dc, 0, 0, static_cast<DWORD>(image.Width),
                       static_cast<DWORD>(image.Height), 0, 0, 0, static_cast<UINT>(image.Height),
                       image.Pixels, &info, DIB_RGB_COLORS);
@@ -63,7 +70,7 @@ void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const 
         style.DefaultColours ? CLR_INVALID : SetTextColor(dc, ColourRef(style.TextColour));
     RECT r{box.Left, box.Top, box.Right, box.Bottom};
     // Texts are drawn literally: an "&" in a player's name is a character, not a mnemonic.
-    DrawTextA(dc, text, -1, &r, (style.Flags & KnownTextFlags) | DT_NOPREFIX);
+    DrawTextA(dc, text, -1, &r, NativeTextFlags(style.Flags) | DT_NOPREFIX);
     if (oldText != CLR_INVALID) {
         SetTextColor(dc, oldText);
     }

@@ -43,12 +43,6 @@ PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, siz
     return result;
 }
 
-void DeleteRegion(PlatformRegion* region) {
-    if (region != nullptr) {
-        DeleteObject(NativeRegion(region));
-    }
-}
-
 // The window owns the region once SetWindowRgn has taken it; a refused one is still ours.
 void SetMainWindowShape(PlatformRegion* region) {
     if (region == nullptr) {

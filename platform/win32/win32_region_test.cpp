@@ -34,6 +34,11 @@ void ExpectRegionIsTheNonKeyPixels(const Picture& picture, PlatformRegion* regio
     }
 }
 
+// The program gives its one region to the window; a test frees its own.
+void FreeRegion(PlatformRegion* region) {
+    DeleteObject(reinterpret_cast<HRGN>(region));
+}
+
 uint32_t Rings(int32_t x, int32_t y) {
     int32_t dx = x - 40, dy = y - 30;
     return ((dx * dx + dy * dy) / 64) % 2 == 0 ? 0x123456 : Key;
@@ -51,7 +56,7 @@ TEST(Win32Region, TheShapeOfAPictureIsItsNonKeyPixels) {
     PlatformRegion* region = RegionFromColourKey(&picture.Image, Key, Rect{0, 0, 80, 60});
     ASSERT_NE(region, nullptr);
     ExpectRegionIsTheNonKeyPixels(picture, region);
-    DeleteRegion(region);
+    FreeRegion(region);
 }
 
 TEST(Win32Region, BatchesJoinIntoTheSameRegionAsOne) {
@@ -59,7 +64,7 @@ TEST(Win32Region, BatchesJoinIntoTheSameRegionAsOne) {
     PlatformRegion* region = RegionFromColourKey(&picture.Image, Key, Rect{0, 0, 4, 2100});
     ASSERT_NE(region, nullptr);
     ExpectRegionIsTheNonKeyPixels(picture, region);
-    DeleteRegion(region);
+    FreeRegion(region);
 }
 
 TEST(Win32Region, ABatchThatClaimsMoreThanItHoldsIsRefused) {
@@ -73,7 +78,7 @@ TEST(Win32Region, ABatchThatClaimsMoreThanItHoldsIsRefused) {
     EXPECT_EQ(OrBatchIntoRegion(region, &block, sizeof block), region);
     EXPECT_EQ(OrBatchIntoRegion(nullptr, &block, sizeof block), nullptr);
     EXPECT_EQ(OrBatchIntoRegion(nullptr, &block, 16), nullptr);
-    DeleteRegion(region);
+    FreeRegion(region);
 }
 
 TEST(Win32Memory, BlocksAreZeroAndGrowthIsZeroFilled) {

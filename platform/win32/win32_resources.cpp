@@ -8,13 +8,7 @@ bool FontFileAdded = false;
 
 // Reads a bitmap as 32-bit pixels, rows top-down: exactly the core image's layout.
 bool ReadPixels(HBITMAP bitmap, const CoreImage& image) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.Width;
-    info.bmiHeader.biHeight = -image.Height; // negative: top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDown32BitInfo(image.Width, image.Height);
     HDC screen = GetDC(nullptr);
     int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(image.Height), image.Pixels, &info,
                          DIB_RGB_COLORS);

@@ -1,73 +1,80 @@
-// The main window: its creation and placing, its messages routed to the core's message
-// table, repaints, the cell timer, the pointer and minimizing and closing.
+// The main window: its creation and placing, its window procedure, repaints, the cell
+// timer, the pointer and minimizing and closing.
 #include "platform/win32/win32_layer.h"
 #include "rules/cell_tick.h"
+#include "shell/commands.h"
 #include "shell/main_window.h"
 
 HWND MainWindow = nullptr;
 
 namespace {
 
-// The window system's messages as the core's main-window messages.
-struct MessageRoute {
-    UINT Native;
-    MainMessage Core;
-};
-constexpr MessageRoute Routes[] = {{WM_NCHITTEST, MsgHitTest},
-                                   {WM_MOUSEMOVE, MsgPointerMove},
-                                   {WM_LBUTTONDOWN, MsgLeftDown},
-                                   {WM_RBUTTONDOWN, MsgRightDown},
-                                   {WM_LBUTTONUP, MsgLeftUp},
-                                   {WM_RBUTTONUP, MsgRightUp},
-                                   {WM_TIMER, MsgTimer},
-                                   {WM_PAINT, MsgPaint},
-                                   {WM_ERASEBKGND, MsgEraseBackground},
-                                   {WM_COMMAND, MsgCommand},
-                                   {WM_DESTROY, MsgDestroy}};
-
-MainMessage CoreMessage(UINT message) {
-    for (const MessageRoute& route : Routes) {
-        if (route.Native == message) {
-            return route.Core;
-        }
-    }
-    return MsgOther;
-}
-
 RECT NativeRect(const Rect& r) {
     return RECT{r.Left, r.Top, r.Right, r.Bottom};
 }
 
-MainWindowResult Paint(HWND window, WPARAM wParam) {
+void Paint(HWND window) {
     PAINTSTRUCT paint{};
     PaintSurface surface{BeginPaint(window, &paint)};
-    MainWindowResult result =
-        MainWindowProc(MsgPaint, static_cast<uint32_t>(wParam), Point{0, 0}, &surface);
+    OnPaint(&surface);
     EndPaint(window, &paint);
-    return result;
 }
 
 } // namespace
 
-LRESULT CALLBACK MainWindowNativeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+Point PointFromLParam(LPARAM lParam) {
+    uint32_t bits = static_cast<uint32_t>(lParam);
+    return Point{static_cast<int16_t>(bits & 0xFFFFu), static_cast<int16_t>(bits >> 16)};
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The handle is known from the first message on, before CreateWindowExA returns.
     if (MainWindow == nullptr && message == WM_NCCREATE) {
         MainWindow = window;
     }
-    MainMessage core = CoreMessage(message);
-    MainWindowResult result{0, true};
-    if (core == MsgPaint) {
-        result = Paint(window, wParam);
-    } else if (core != MsgOther) {
-        result = MainWindowProc(core, static_cast<uint32_t>(wParam),
-                                PointFromLParam(static_cast<int32_t>(lParam)), nullptr);
+    LRESULT result = 0;
+    switch (message) {
+    case WM_NCHITTEST:
+        result = HitTest(PointerPosition()) == HitCaption ? HTCAPTION : HTCLIENT;
+        break;
+    case WM_MOUSEMOVE:
+        OnPointerMove(PointFromLParam(lParam));
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        OnPointerPress();
+        result = DefWindowProcA(window, message, wParam, lParam);
+        break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        OnPointerRelease();
+        break;
+    case WM_TIMER:
+        if (wParam == CellTimerId) {
+            OnCellTimer();
+        }
+        break;
+    case WM_PAINT:
+        Paint(window);
+        break;
+    case WM_ERASEBKGND:
+        result = 1; // nothing is erased: every pixel comes from the back buffer
+        break;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam));
+        result = DefWindowProcA(window, message, wParam, lParam);
+        break;
+    case WM_DESTROY:
+        OnDestroy();
+        break;
+    default:
+        result = DefWindowProcA(window, message, wParam, lParam);
+        break;
     }
-    LRESULT answer = result.RunDefault ? DefWindowProcA(window, message, wParam, lParam)
-                                       : static_cast<LRESULT>(result.Value);
     if (message == WM_NCDESTROY && window == MainWindow) {
         MainWindow = nullptr;
     }
-    return answer;
+    return result;
 }
 
 // Fails when the class is not ours or not registered, or the window system refuses.
@@ -118,7 +125,7 @@ void UpdateNow() {
 
 bool SetCellTimer() {
     return MainWindow != nullptr &&
-           SetTimer(MainWindow, CellTimerId, CellTimerPeriod, nullptr) != 0;
+           SetTimer(MainWindow, CellTimerId, CellTimerPeriodMs, nullptr) != 0;
 }
 
 void KillCellTimer() {
