@@ -20,7 +20,7 @@ size_t PictureBytes() {
     return static_cast<size_t>(AboutCanvas.Width) * static_cast<size_t>(AboutCanvas.Height);
 }
 
-uint8_t* RowOf(uint8_t* buffer, int32_t row) {
+uint8_t* PixelRow(uint8_t* buffer, int32_t row) {
     return buffer + static_cast<size_t>(row) * static_cast<size_t>(AboutCanvas.Width);
 }
 
@@ -187,13 +187,13 @@ void BuildTextMask() {
     RasteriseAboutText(raster, width, height, AboutTextSetting);
     // Mask rows count from the bottom; the raster's top row is not taken, so the mask's stays 0.
     for (int32_t row = 0; row < height - 1; ++row) {
-        const uint8_t* source = RowOf(raster, height - 1 - row);
-        uint8_t* target = RowOf(AboutCanvas.Mask, row);
+        const uint8_t* source = PixelRow(raster, height - 1 - row);
+        uint8_t* target = PixelRow(AboutCanvas.Mask, row);
         for (int32_t x = 0; x < width; ++x) {
             target[x] = source[x] != 0 ? TextHeat : 0;
         }
     }
-    std::memset(RowOf(AboutCanvas.Mask, height - 1), 0, static_cast<size_t>(width));
+    std::memset(PixelRow(AboutCanvas.Mask, height - 1), 0, static_cast<size_t>(width));
     std::memset(raster, 0, bytes);
 }
 
@@ -351,7 +351,7 @@ void FillSquare(int32_t column, int32_t row, int32_t side) {
     }
     const auto length = static_cast<size_t>(columnEnd - columnStart);
     for (auto y = static_cast<int32_t>(rowStart); y < rowEnd; ++y) {
-        FillRun(RowOf(AboutCanvas.Heat, y) + columnStart, length);
+        FillRun(PixelRow(AboutCanvas.Heat, y) + columnStart, length);
     }
 }
 
@@ -365,8 +365,8 @@ void CoolAndCompose() {
     // result is the same as cooling everything first.
     CoolBottomRow(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width);
     for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
-        CoolRow(RowOf(AboutCanvas.Heat, row), RowOf(AboutCanvas.Heat, row - 1),
-                RowOf(AboutCanvas.Mask, row), RowOf(AboutCanvas.Output, row), width, row == 1);
+        CoolRow(PixelRow(AboutCanvas.Heat, row), PixelRow(AboutCanvas.Heat, row - 1),
+                PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width, row == 1);
     }
 }
 

@@ -9,14 +9,6 @@ char PlayerName[PlayerNameCapacity];
 
 namespace {
 
-// The table of the current Level, or null when Level has no table.
-ResultEntry* CurrentTable() {
-    if (Game.Level < LowestLevel || Game.Level > HighestLevel) {
-        return nullptr;
-    }
-    return ResultsTable.Rows[Game.Level - LowestLevel];
-}
-
 // Copies a name up to and including its terminator, never more than capacity bytes.
 void CopyName(char* target, const char* source, int32_t capacity) {
     for (int32_t i = 0; i < capacity; ++i) {
@@ -28,6 +20,13 @@ void CopyName(char* target, const char* source, int32_t capacity) {
 }
 
 } // namespace
+
+ResultEntry* CurrentTable() {
+    if (Game.Level < LowestLevel || Game.Level > HighestLevel) {
+        return nullptr;
+    }
+    return ResultsTable.Rows[Game.Level - LowestLevel];
+}
 
 int32_t FindRank() {
     const ResultEntry* table = CurrentTable();

@@ -49,14 +49,6 @@ void DrawNumber(PaintSurface* surface, const Rect& box, const char* format, int3
     DrawTableText(surface, box, text, align);
 }
 
-// The table of the current Level, or null when Level has none.
-const ResultEntry* CurrentTable() {
-    if (Game.Level < LowestLevel || Game.Level > HighestLevel) {
-        return nullptr;
-    }
-    return ResultsTable.Rows[Game.Level - LowestLevel];
-}
-
 void PaintRow(PaintSurface* surface, int32_t rank, const Top10Row& cells, const ResultEntry& row) {
     Rect box = Offset(Inflate(cells.Name, -TextInset, 0), 0, TextDrop);
     DrawNumber(surface, box, "%i.", rank, TextLeft);

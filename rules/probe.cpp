@@ -8,7 +8,7 @@
 
 namespace {
 
-bool OnBoard(int32_t col, int32_t row) {
+bool IsOnBoard(int32_t col, int32_t row) {
     return col >= 0 && col < BoardColumns && row >= 0 && row < BoardRows;
 }
 
@@ -23,7 +23,7 @@ void OpenByWave(int32_t col, int32_t row) {
 
 // One diagonal ray from the neighbour of (col, row) outward to the edge of the board.
 void OpenRay(int32_t col, int32_t row, int32_t stepCol, int32_t stepRow) {
-    for (int32_t c = col + stepCol, r = row + stepRow; OnBoard(c, r); c += stepCol, r += stepRow) {
+    for (int32_t c = col + stepCol, r = row + stepRow; IsOnBoard(c, r); c += stepCol, r += stepRow) {
         OpenByWave(c, r);
     }
 }
@@ -73,7 +73,7 @@ void RefreshCounts() {
 
 void ProbeCell(int32_t col, int32_t row) {
     // The shell passes only cells of the board; anything else would index past it.
-    if (!OnBoard(col, row)) {
+    if (!IsOnBoard(col, row)) {
         return;
     }
     int32_t seen = CountFoxesInSight(col, row);
@@ -115,7 +115,7 @@ void AddMove() {
 }
 
 void CatchFoxAt(int32_t col, int32_t row) {
-    if (!OnBoard(col, row)) {
+    if (!IsOnBoard(col, row)) {
         return;
     }
     CatchOneFox(col, row);
@@ -123,7 +123,7 @@ void CatchFoxAt(int32_t col, int32_t row) {
 }
 
 void OpenWave(int32_t col, int32_t row) {
-    if (!OnBoard(col, row)) {
+    if (!IsOnBoard(col, row)) {
         return;
     }
     for (int32_t r = 0; r < BoardRows; ++r) {
@@ -144,7 +144,7 @@ bool IsGameWon() {
     }
     for (int32_t slot = 0; slot < FoxSlotsInUse(); ++slot) {
         const Fox& fox = Game.Foxes[slot];
-        if (!OnBoard(fox.Col, fox.Row) || Game.Board[fox.Col][fox.Row].Frame != FrameDone) {
+        if (!IsOnBoard(fox.Col, fox.Row) || Game.Board[fox.Col][fox.Row].Frame != FrameDone) {
             return false;
         }
     }

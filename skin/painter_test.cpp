@@ -72,7 +72,7 @@ uint32_t BufferAt(int32_t x, int32_t y) {
     return PixelsAre(area, [](int32_t x, int32_t y) { return Code(SkinId, x, y); });
 }
 
-Point CellAt(int32_t col, int32_t row) {
+Point CellOrigin(int32_t col, int32_t row) {
     return Point{20 + 32 * col, 98 + 30 * row};
 }
 
@@ -82,7 +82,7 @@ Point CellAt(int32_t col, int32_t row) {
 ::testing::AssertionResult CellShows(int32_t col, int32_t row, Point tile) {
     int32_t w = col < 9 || tile.X == 364 ? 32 : 33;
     int32_t h = row < 9 || tile.Y == 249 ? 30 : 31;
-    return ShowsSheet(CellAt(col, row), w, h, CellId, tile);
+    return ShowsSheet(CellOrigin(col, row), w, h, CellId, tile);
 }
 
 class Painter : public ::testing::Test {
@@ -199,7 +199,7 @@ TEST_F(Painter, FoxCellsCarryTheirDigitsOnceSettled) {
             AddFox(col, row, true);
         }
         ComposeFrame();
-        Point at = CellAt(col, row);
+        Point at = CellOrigin(col, row);
         Point tile = SpriteTable[SpriteKindFox][c.Frame];
         EXPECT_TRUE(PixelsAre(Rect{at.X, at.Y, at.X + 32, at.Y + 30}, [&](int32_t x, int32_t y) {
             int32_t dx = x - at.X, dy = y - at.Y;
@@ -218,7 +218,7 @@ TEST_F(Painter, FoxCellAtFullSizeShowsTheFoxWithTheGreenCountAndRedCatch) {
     SetCell(1, 2, 4, 17, FlagCaughtShown);
     AddFox(1, 2, true);
     ComposeFrame();
-    Point at = CellAt(1, 2);
+    Point at = CellOrigin(1, 2);
     EXPECT_TRUE(ShowsSheet(Point{at.X + 10, at.Y}, 22, 30, CellId, Point{364 + 10, 1}));
     EXPECT_TRUE(ShowsSheet(at, 10, 12, DigitId, Point{40, 0}));
     EXPECT_TRUE(ShowsSheet(Point{at.X, at.Y + 16}, 10, 12, DigitId, Point{10, 12}));
@@ -239,7 +239,7 @@ TEST_F(Painter, LaterCellsOwnTheOverlapColumnByColumn) {
     SetCell(2, 4, 3, 17);
     SetCell(3, 4, 4, 17);
     ComposeFrame();
-    Point a = CellAt(2, 3);
+    Point a = CellOrigin(2, 3);
     // The upper-left cell's right column belongs to its right neighbour's left column, its
     // bottom row to its lower neighbour's top row, the shared corner to the diagonal one.
     EXPECT_TRUE(ShowsSheet(Point{a.X + 32, a.Y}, 1, 30, CellId, Point{100, 1}));
@@ -316,7 +316,7 @@ TEST_F(Painter, TilesAtTheSheetsEdgeNeverReadPastIt) {
             AddFox(c.Col, c.Row);
         }
         ComposeFrame();
-        Point at = CellAt(c.Col, c.Row);
+        Point at = CellOrigin(c.Col, c.Row);
         int32_t w = c.Col < 9 || c.LastColumn ? 32 : 33;
         int32_t h = c.Row < 9 || c.LastRow ? 30 : 31;
         EXPECT_TRUE(ShowsSheet(at, w, h, CellId, c.Tile)) << c.Col << "," << c.Row;
@@ -405,7 +405,7 @@ TEST_F(Painter, MissingSheetLeavesItsCopiesUndone) {
         SetCell(5, 5, 1, 17);
         SkinButtons[ButtonOptions].State = StateHover;
         ComposeFrame();
-        Point at = CellAt(0, 0);
+        Point at = CellOrigin(0, 0);
         if (c.Id == CellId) {
             EXPECT_TRUE(ShowsSkin(Rect{20 + 10, 98, 52, 128}));
             EXPECT_TRUE(ShowsSkin(Rect{180, 248, 212, 278}));
@@ -461,7 +461,7 @@ TEST_F(Painter, ShortSheetsAreCutNotOverread) {
     EXPECT_TRUE(ShowsSkin(Rect{20, 112, 52, 128}));
     // The fox tile lies wholly outside this sheet: only the digits reach the cell. The
     // red 1 reaches only to x 15 and y 13 of the sheet: a 5 x 1 strip.
-    Point at = CellAt(1, 0);
+    Point at = CellOrigin(1, 0);
     EXPECT_TRUE(ShowsSheet(at, 10, 12, DigitId, Point{0, 0}));
     EXPECT_TRUE(ShowsSkin(Rect{at.X + 10, at.Y, at.X + 32, at.Y + 30}));
     EXPECT_TRUE(ShowsSheet(Point{at.X, at.Y + 16}, 5, 1, DigitId, Point{10, 12}));
@@ -491,7 +491,7 @@ TEST_F(Painter, ImpossibleValuesDrawNothing) {
     EXPECT_TRUE(ShowsSkin(Rect{52, 98, 84, 128}));
     EXPECT_TRUE(ShowsSkin(Rect{84, 98, 116, 128}));
     EXPECT_TRUE(ShowsSkin(Rect{116, 98, 148, 128}));
-    Point at = CellAt(5, 5);
+    Point at = CellOrigin(5, 5);
     EXPECT_TRUE(ShowsSheet(at, 10, 12, CellId, Point{364, 1}));
     EXPECT_TRUE(ShowsSheet(Point{at.X, at.Y + 16}, 10, 12, DigitId, Point{10, 12}));
     EXPECT_TRUE(ShowsSkin(HelpButtonRect));
@@ -508,7 +508,7 @@ TEST_F(Painter, FoxesOffTheBoardOrBeyondTheSlotsAreIgnored) {
     Game.Foxes[8] = Fox{6, 6, 1};
     Game.Level = 1000; // only the nine slots are ever read
     ComposeFrame();
-    Point at = CellAt(6, 6);
+    Point at = CellOrigin(6, 6);
     EXPECT_TRUE(ShowsSheet(Point{at.X + 10, at.Y}, 22, 30, CellId, Point{374, 1}));
     EXPECT_TRUE(ShowsSheet(at, 10, 12, DigitId, Point{10, 0}));
     EXPECT_TRUE(ShowsSheet(Point{at.X, at.Y + 16}, 10, 12, DigitId, Point{10, 12}));

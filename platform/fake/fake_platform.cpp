@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/posix/posix_heap.h"
+#include "platform/posix/posix_thread.h"
 
 FakePlatform Fake;
 
@@ -465,64 +466,53 @@ int32_t DeliverFakeAboutTicks() {
     return delivered;
 }
 
-struct PlatformThread {
-    std::thread Thread;
-    std::mutex Lock;
-    std::condition_variable Gate;
-    bool Resumed = false;
-};
-
 namespace {
-void ResumeUnderLock(PlatformThread* thread) {
-    std::lock_guard<std::mutex> hold(thread->Lock);
-    thread->Resumed = true;
-    thread->Gate.notify_all();
+// What a thread of the fake runs: the core's procedure, then its own count.
+struct CountedCall {
+    void (*Proc)(void*);
+    void* Argument;
+};
+void RunCounted(void* argument) {
+    auto* call = static_cast<CountedCall*>(argument);
+    call->Proc(call->Argument);
+    delete call;
+    --FakeAbout.LiveThreads;
 }
 } // namespace
 
 PlatformThread* CreateSuspendedThread(void (*proc)(void*), void* argument) {
-    if (FakeAbout.ThreadFails) {
+    if (FakeAbout.ThreadFails || proc == nullptr) {
         return nullptr;
     }
-    auto* thread = new PlatformThread;
-    ++FakeAbout.ThreadsMade;
+    auto* call = new CountedCall{proc, argument};
     ++FakeAbout.LiveThreads;
-    thread->Thread = std::thread([thread, proc, argument] {
-        {
-            std::unique_lock<std::mutex> hold(thread->Lock);
-            thread->Gate.wait(hold, [thread] { return thread->Resumed; });
-        }
-        proc(argument);
+    PlatformThread* thread = StartGatedThread(RunCounted, call);
+    if (thread == nullptr) {
+        delete call;
         --FakeAbout.LiveThreads;
-    });
+        return nullptr;
+    }
+    ++FakeAbout.ThreadsMade;
     return thread;
 }
 
 void ResumePlatformThread(PlatformThread* thread) {
-    if (thread == nullptr) {
+    if (thread == nullptr || GateOpened(thread)) {
         return;
-    }
-    {
-        std::lock_guard<std::mutex> hold(thread->Lock);
-        if (thread->Resumed) {
-            return;
-        }
     }
     ++FakeAbout.ThreadsResumed;
     if (FakeAbout.OnResume != nullptr) {
         FakeAbout.OnResume();
     }
-    ResumeUnderLock(thread);
+    OpenGate(thread);
 }
 
 void JoinPlatformThread(PlatformThread* thread) {
     if (thread == nullptr) {
         return;
     }
-    ResumeUnderLock(thread);
-    thread->Thread.join();
+    JoinGatedThread(thread);
     ++FakeAbout.ThreadsJoined;
-    delete thread;
 }
 
 void SleepMilliseconds(uint32_t milliseconds) {

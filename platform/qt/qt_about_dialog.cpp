@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
-#include <condition_variable>
+#include <chrono>
 #include <mutex>
-#include <pthread.h>
 #include <thread>
 
 #include "about/about_dialog.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_thread.h"
 #include "platform/qt/qt_layer.h"
 
 namespace {
@@ -70,19 +70,6 @@ class AboutDialog;
 std::mutex TickLock;
 AboutDialog* LiveDialog = nullptr;
 uint32_t LiveShowing = 0;
-
-// A tick event is made on the ticker thread and read on the main thread. Qt's own queue
-// orders the two, but inside a library that thread checkers cannot see into; taking
-// TickLock, under which every tick is made and posted, before anyone on the main thread
-// looks at an event makes the order plain to them too. Installed on the application while
-// a box is open, it runs ahead of every other filter and handler.
-class TickHandOff : public QObject {
-  protected:
-    bool eventFilter(QObject*, QEvent*) override {
-        std::lock_guard<std::mutex> hold(TickLock);
-        return false;
-    }
-};
 
 class AboutDialog : public QDialog {
   public:
@@ -144,8 +131,6 @@ void RunAboutDialog(uint32_t showing) {
     if (showing == 0 || QCoreApplication::instance() == nullptr) {
         return;
     }
-    TickHandOff handOff;
-    QCoreApplication::instance()->installEventFilter(&handOff);
     AboutDialog dialog(MainWindowWidget(), showing);
     CentreOnScreen(&dialog);
     OpenDialog = &dialog;
@@ -156,7 +141,6 @@ void RunAboutDialog(uint32_t showing) {
     dialog.exec();
     SetLive(nullptr);
     OpenDialog = nullptr;
-    QCoreApplication::instance()->removeEventFilter(&handOff);
 }
 
 void EndAboutDialog() {
@@ -183,68 +167,25 @@ bool PostAboutTick(uint32_t showing) {
     if (LiveDialog == nullptr || showing == 0 || showing != LiveShowing) {
         return false;
     }
-    // postEvent is safe from any thread; the dialog cannot go while the lock is held.
+    // postEvent is safe from any thread; the dialog cannot go while the lock is held. Qt's
+    // queue hands the event to the main thread inside the library, where the thread
+    // checker cannot follow (see tests/tsan.supp).
     QCoreApplication::postEvent(LiveDialog, new AboutTickEvent(showing));
     return true;
 }
 
 // Threads ---------------------------------------------------------------------------------
 
-// A std::thread that waits at a gate until it is resumed, which gives the suspended start
-// the About box needs.
-struct PlatformThread {
-    std::thread Thread;
-    std::mutex Lock;
-    std::condition_variable Gate;
-    bool Resumed = false;
-};
-
-namespace {
-constexpr char PlatformThreadName[] = "quenmire-thread"; // at most 15 characters
-
-void OpenGate(PlatformThread* thread) {
-    std::lock_guard<std::mutex> hold(thread->Lock);
-    thread->Resumed = true;
-    thread->Gate.notify_all();
-}
-} // namespace
-
 PlatformThread* CreateSuspendedThread(void (*proc)(void*), void* argument) {
-    if (proc == nullptr) {
-        return nullptr;
-    }
-    auto* thread = new PlatformThread;
-    try {
-        thread->Thread = std::thread([thread, proc, argument] {
-            // A name of its own, so the thread can be told apart in a debugger or /proc.
-            pthread_setname_np(pthread_self(), PlatformThreadName);
-            {
-                std::unique_lock<std::mutex> hold(thread->Lock);
-                thread->Gate.wait(hold, [thread] { return thread->Resumed; });
-            }
-            proc(argument);
-        });
-    } catch (const std::system_error&) {
-        // No thread could be made: the caller goes on without one.
-        delete thread;
-        return nullptr;
-    }
-    return thread;
+    return StartGatedThread(proc, argument);
 }
 
 void ResumePlatformThread(PlatformThread* thread) {
-    if (thread != nullptr) {
-        OpenGate(thread);
-    }
+    OpenGate(thread);
 }
 
 void JoinPlatformThread(PlatformThread* thread) {
-    if (thread == nullptr) {
-        return;
-    }
-    OpenGate(thread);
-    thread->Thread.join();
-    delete thread;
+    JoinGatedThread(thread);
 }
 
 void SleepMilliseconds(uint32_t milliseconds) {

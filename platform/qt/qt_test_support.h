@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -98,19 +99,25 @@ inline bool WaitUntil(const std::function<bool()>& done, int patienceMs = 20000)
     return QTest::qWaitFor(done, patienceMs);
 }
 
-// The threads of this process that the layer made for the core and that still run, as the
-// kernel lists them (the layer names them; Qt's own pool threads come and go as they
-// please). A joined thread can stay listed for a moment after the join returns, but it is
-// already marked as exiting (PF_EXITING in the flags, field 9 of its stat), so it is not
-// counted; no wait is needed, and a thread that was never joined still counts.
+// The threads of this process, other than the main one, that still carry the program's own
+// name: the plain threads the layer makes for the core (Qt names its own threads, and
+// theirs come and go as they please). A joined thread can stay listed for a moment after
+// the join returns, but it is already marked as exiting (PF_EXITING in the flags, field 9
+// of its stat), so it is not counted; no wait is needed, and a thread that was never
+// joined still counts.
 inline int LayerThreadCount() {
     constexpr unsigned long Exiting = 0x4;
+    auto line = [](const std::filesystem::path& path) {
+        std::ifstream file(path);
+        std::string text;
+        std::getline(file, text);
+        return text;
+    };
+    const std::string program = line("/proc/self/comm");
+    const std::string main = std::to_string(::getpid());
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name != "quenmire-thread") {
+        if (entry.path().filename() == main || line(entry.path() / "comm") != program) {
             continue;
         }
         std::ifstream statFile(entry.path() / "stat");
