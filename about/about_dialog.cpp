@@ -9,9 +9,6 @@ uint32_t AboutShowing = 0;
 
 namespace {
 
-constexpr int32_t CommandOk = 1;
-constexpr int32_t CommandCancel = 2;
-
 // Set for the whole of ShowAbout: the callbacks act only for the box that is open.
 bool AboutOpen = false;
 
@@ -68,12 +65,8 @@ void OnAboutPaint(PaintSurface* surface) {
     PaintFireCanvas(surface);
 }
 
-bool OnAboutCommand(int32_t id) {
-    if (id != CommandOk && id != CommandCancel) {
-        return false;
-    }
+void OnAboutClose() {
     EndAboutDialog();
-    return true;
 }
 
 void OnAboutControlPress() {

@@ -18,8 +18,8 @@ void OnAboutInit(int32_t width, int32_t height);
 void OnAboutTick();
 // The control's paint: the whole canvas at (0, 0).
 void OnAboutPaint(PaintSurface* surface);
-// A command of the dialog; true when it was one of the dialog's own (1 OK, 2 Cancel).
-bool OnAboutCommand(int32_t id);
+// OK, Enter, Escape or the close box: the dialog ends, always as with OK.
+void OnAboutClose();
 // A press of the left button on the control.
 void OnAboutControlPress();
 

@@ -98,18 +98,9 @@ TEST_F(AboutDialogTest, EachDeliveredTickStepsTheFireworksAndRepaintsOnce) {
     }
 }
 
-TEST_F(AboutDialogTest, OnlyOkAndCancelEndTheDialog) {
-    struct Case {
-        int32_t Id;
-        bool Handled;
-    };
-    const Case cases[] = {{1, true}, {2, true}, {0, false}, {3, false}, {700, false}, {-1, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE("command " + std::to_string(c.Id));
-        ResetFakeAbout();
-        EXPECT_EQ(OnAboutCommand(c.Id), c.Handled);
-        EXPECT_EQ(FakeAbout.Ends, c.Handled ? 1 : 0);
-    }
+TEST_F(AboutDialogTest, ClosingEndsTheDialog) {
+    OnAboutClose();
+    EXPECT_EQ(FakeAbout.Ends, 1);
 }
 
 TEST_F(AboutDialogTest, PressOnTheControlTakesTheFocus) {

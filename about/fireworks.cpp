@@ -374,7 +374,13 @@ void PaintFireCanvas(PaintSurface* surface) {
     if (!CanvasBuilt()) {
         return;
     }
-    PresentIndexed8(surface, AboutCanvas.Header, AboutCanvas.Output);
+    uint32_t palette[FirePaletteSize];
+    for (int32_t i = 0; i < FirePaletteSize; ++i) {
+        const RgbQuad& colour = AboutCanvas.Header->Colours[i];
+        palette[i] = static_cast<uint32_t>(colour.rgbRed) << 16 |
+                     static_cast<uint32_t>(colour.rgbGreen) << 8 | colour.rgbBlue;
+    }
+    PresentIndexed8(surface, AboutCanvas.Width, AboutCanvas.Height, palette, AboutCanvas.Output);
 }
 
 void ReleaseFireCanvas() {

@@ -91,7 +91,7 @@ void CreateFireCanvas(int32_t width, int32_t height);
 // One step of the animation: launch, drop the dead, move, paint, cool and compose. Draws from
 // GameRandom. Does nothing on an empty canvas.
 void FireworksTick();
-// Presents Output through Header; nothing for an empty canvas.
+// Presents Output through the colours of Header; nothing for an empty canvas.
 void PaintFireCanvas(PaintSurface* surface);
 // Frees everything and leaves the canvas empty; nothing for an empty canvas.
 void ReleaseFireCanvas();

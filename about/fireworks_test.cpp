@@ -788,15 +788,23 @@ TEST_F(FireworksTest, PictureKeepsItsInvariantsOverManyTicks) {
     EXPECT_GT(mostBursts, 1);
 }
 
-TEST_F(FireworksTest, PaintHandsTheHeaderAndPictureToThePlatform) {
+TEST_F(FireworksTest, PaintHandsThePictureAndItsColoursToThePlatform) {
     PaintFireCanvas(nullptr);
     EXPECT_EQ(Fake.Indexed8Presents, 0);
-    CreateFireCanvas(296, 306);
+    CreateFireCanvas(294, 306);
     FireworksTick();
     PaintFireCanvas(nullptr);
     EXPECT_EQ(Fake.Indexed8Presents, 1);
-    EXPECT_EQ(Fake.LastIndexed8Header, AboutCanvas.Header);
+    EXPECT_EQ(Fake.LastIndexed8Size.Width, 296); // rounded up to a multiple of 8
+    EXPECT_EQ(Fake.LastIndexed8Size.Height, 306);
     EXPECT_EQ(Fake.LastIndexed8Pixels, AboutCanvas.Output);
+    ASSERT_EQ(Fake.LastIndexed8Palette.size(), 256u);
+    for (int32_t i : {0, 1, 100, 254, 255}) {
+        const RgbQuad& c = AboutCanvas.Header->Colours[i];
+        EXPECT_EQ(Fake.LastIndexed8Palette[static_cast<size_t>(i)],
+                  static_cast<uint32_t>(c.rgbRed << 16 | c.rgbGreen << 8 | c.rgbBlue))
+            << i;
+    }
     ReleaseFireCanvas();
     PaintFireCanvas(nullptr);
     EXPECT_EQ(Fake.Indexed8Presents, 1);

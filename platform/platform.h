@@ -180,9 +180,12 @@ struct PaintSurface;
 // Copies the image to the surface at (0, 0), without smoothing, as far as the surface is
 // being painted.
 void PresentImage(PaintSurface* surface, const CoreImage& image);
-// Shows an 8-bit picture through a palette at (0, 0): header is a BITMAPINFOHEADER with
-// 256 RGBQUAD entries after it, pixels are width x height bytes with row 0 at the bottom.
-void PresentIndexed8(PaintSurface* surface, const void* header, const uint8_t* pixels);
+// Shows an 8-bit picture through a palette at (0, 0): pixels are height rows of width bytes
+// with no gap, row 0 at the bottom; palette holds 256 colours, 0x00RRGGBB. A width that is
+// not a positive multiple of 4, or a height below 1, shows nothing.
+constexpr int32_t Indexed8PaletteSize = 256;
+void PresentIndexed8(PaintSurface* surface, int32_t width, int32_t height, const uint32_t* palette,
+                     const uint8_t* pixels);
 
 // Text flags. Text is left- and top-aligned and cut off at its box unless a flag says
 // otherwise; an "&" is always an ordinary character.
@@ -261,8 +264,9 @@ void RasteriseAboutText(uint8_t* buffer, int32_t width, int32_t height, const ch
 //
 // RunAboutDialog runs the dialog and calls back into the core on the main thread:
 // OnAboutInit once the dialog and its control exist, OnAboutTick for every delivered tick,
-// OnAboutPaint for every paint of the control, OnAboutCommand for the dialog's commands
-// and OnAboutControlPress when the control is clicked (all in about/about_dialog.h).
+// OnAboutPaint for every paint of the control, OnAboutClose for OK, Enter, Escape and the
+// close box, and OnAboutControlPress when the control is clicked (all in
+// about/about_dialog.h).
 // ---------------------------------------------------------------------------------------
 
 // Runs dialog 101 "About" modally, owned by the main window. showing names this showing:

@@ -278,9 +278,11 @@ void PresentImage(PaintSurface*, const CoreImage& image) {
     Fake.LastPresented = image;
 }
 
-void PresentIndexed8(PaintSurface*, const void* header, const uint8_t* pixels) {
+void PresentIndexed8(PaintSurface*, int32_t width, int32_t height, const uint32_t* palette,
+                     const uint8_t* pixels) {
     ++Fake.Indexed8Presents;
-    Fake.LastIndexed8Header = header;
+    Fake.LastIndexed8Size = Size{width, height};
+    Fake.LastIndexed8Palette.assign(palette, palette + Indexed8PaletteSize);
     Fake.LastIndexed8Pixels = pixels;
 }
 

@@ -84,7 +84,8 @@ struct FakePlatform {
     int32_t Presents = 0;
     CoreImage LastPresented{0, 0, nullptr}; // not owned
     int32_t Indexed8Presents = 0;
-    const void* LastIndexed8Header = nullptr;    // not owned
+    Size LastIndexed8Size{0, 0};
+    std::vector<uint32_t> LastIndexed8Palette;   // a copy
     const uint8_t* LastIndexed8Pixels = nullptr; // not owned
     std::vector<TextDraw> Texts;
     std::vector<Rect> Edges;

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int CommandOk = 1;
-constexpr int CommandCancel = 2;
-
 // The layer's own event type, in the part of the range Qt leaves to applications; it plays
 // the part of the private tick message.
 const QEvent::Type AboutTickType = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -84,14 +81,14 @@ class AboutDialog : public QDialog {
         Ok->setObjectName(QStringLiteral("ok"));
         Ok->setGeometry(DialogUnitRect(78, 199, 50, 14));
         Ok->setDefault(true);
-        connect(Ok, &QPushButton::clicked, this, [] { OnAboutCommand(CommandOk); });
+        connect(Ok, &QPushButton::clicked, this, [] { OnAboutClose(); });
         Control = new AboutControl(this);
         Control->setGeometry(DialogUnitRect(5, 5, 196, 188));
     }
 
     // Escape and the close box come here.
-    void reject() override { OnAboutCommand(CommandCancel); }
-    void accept() override { OnAboutCommand(CommandOk); }
+    void reject() override { OnAboutClose(); }
+    void accept() override { OnAboutClose(); }
 
     AboutControl* Control = nullptr;
     QPushButton* Ok = nullptr;

@@ -173,32 +173,22 @@ TEST(AboutTextMask, NothingForAnEmptyOrImpossibleBuffer) {
     EXPECT_EQ(one, 0);
 }
 
-// A BITMAPINFOHEADER and 256 RGBQUAD entries, as the fireworks keep them.
-std::vector<uint8_t> Header(int32_t width, int32_t height, uint16_t bits = 8, uint32_t size = 40) {
-    std::vector<uint8_t> block(40 + 256 * 4, 0);
-    auto put = [&](size_t at, auto value) { std::memcpy(block.data() + at, &value, sizeof value); };
-    put(0, size);
-    put(4, width);
-    put(8, height);
-    put(12, uint16_t{1});
-    put(14, bits);
-    put(32, uint32_t{256});
-    for (int k = 0; k < 256; ++k) {
-        // blue, green, red: a palette in which every entry is told apart by its three parts
-        block[40 + 4 * k + 0] = static_cast<uint8_t>(k);
-        block[40 + 4 * k + 1] = static_cast<uint8_t>(255 - k);
-        block[40 + 4 * k + 2] = static_cast<uint8_t>(k / 2);
+// A palette in which every entry is told apart by its three parts.
+std::vector<uint32_t> Palette() {
+    std::vector<uint32_t> colours(256);
+    for (uint32_t k = 0; k < 256; ++k) {
+        colours[k] = (k / 2) << 16 | (255 - k) << 8 | k;
     }
-    return block;
+    return colours;
 }
 
-QImage Present(const std::vector<uint8_t>& header, const std::vector<uint8_t>& pixels,
-               QSize target) {
+QImage Present(int32_t width, int32_t height, const std::vector<uint8_t>& pixels, QSize target) {
     QImage image(target, QImage::Format_RGB32);
     image.fill(qRgb(1, 2, 3));
     QPainter painter(&image);
     PaintSurface surface{&painter};
-    PresentIndexed8(&surface, header.data(), pixels.data());
+    std::vector<uint32_t> palette = Palette();
+    PresentIndexed8(&surface, width, height, palette.data(), pixels.data());
     painter.end();
     return image;
 }
@@ -212,7 +202,7 @@ TEST(AboutPicture, RowZeroIsTheBottomAndEveryIndexGoesThroughThePalette) {
             pixels[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>(y * 64 + x * 4 + 3);
         }
     }
-    QImage shown = Present(Header(w, h), pixels, QSize(w, h));
+    QImage shown = Present(w, h, pixels, QSize(w, h));
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x) {
             int k = pixels[static_cast<size_t>((h - 1 - y) * w + x)];
@@ -224,32 +214,35 @@ TEST(AboutPicture, RowZeroIsTheBottomAndEveryIndexGoesThroughThePalette) {
 TEST(AboutPicture, ColumnsBeyondTheControlAreCutOff) {
     const int32_t w = 16;
     std::vector<uint8_t> pixels(static_cast<size_t>(w * 2), 7);
-    QImage shown = Present(Header(w, 2), pixels, QSize(13, 4));
+    QImage shown = Present(w, 2, pixels, QSize(13, 4));
     EXPECT_EQ(shown.pixel(12, 0), qRgb(3, 248, 7));
     EXPECT_EQ(shown.pixel(12, 2), qRgb(1, 2, 3)); // below the picture: untouched
 }
 
-TEST(AboutPicture, HeadersItCannotShowDrawNothing) {
+TEST(AboutPicture, SizesItCannotShowDrawNothing) {
     struct Case {
         const char* What;
-        std::vector<uint8_t> Block;
+        int32_t Width;
+        int32_t Height;
     };
-    const Case cases[] = {{"24 bits", Header(8, 2, 24)},
-                          {"no width", Header(0, 2)},
-                          {"no height", Header(8, 0)},
-                          {"a larger header", Header(8, 2, 8, 124)},
-                          {"too wide", Header(1 << 20, 1)}};
+    const Case cases[] = {{"no width", 0, 2},
+                          {"no height", 8, 0},
+                          {"a negative height", 8, -2},
+                          {"rows not whole words", 6, 2},
+                          {"too wide", 1 << 20, 1}};
     std::vector<uint8_t> pixels(16, 9);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        QImage shown = Present(c.Block, pixels, QSize(8, 2));
+        QImage shown = Present(c.Width, c.Height, pixels, QSize(8, 2));
         EXPECT_EQ(shown.pixel(0, 0), qRgb(1, 2, 3));
     }
     QImage image(4, 4, QImage::Format_RGB32);
     QPainter painter(&image);
     PaintSurface surface{&painter};
-    PresentIndexed8(&surface, nullptr, pixels.data());
-    PresentIndexed8(nullptr, Header(8, 2).data(), pixels.data());
+    std::vector<uint32_t> palette = Palette();
+    PresentIndexed8(&surface, 8, 2, nullptr, pixels.data());
+    PresentIndexed8(&surface, 8, 2, palette.data(), nullptr);
+    PresentIndexed8(nullptr, 8, 2, palette.data(), pixels.data());
 }
 
 } // namespace

@@ -141,8 +141,6 @@ TEST_F(AboutBoxTest, OpensTicksPaintsAndClosesEachWay) {
             ticked = WaitUntil([&] { return watcher.Ticks >= 3 && watcher.Paints >= 1; });
             picture = ControlOf(dialog)->grab().toImage();
             threadsInside = LayerThreadCount();
-            // A command that is not the dialog's own leaves it open.
-            OnAboutCommand(3);
             QApplication::processEvents();
             stillOpen = dialog->isVisible();
             CloseAbout(dialog, c.Way);

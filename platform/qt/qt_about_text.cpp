@@ -46,15 +46,6 @@ QString BrokenAtSpaces(const QString& lines, const QFontMetrics& metrics, int wi
     return broken.join(QLatin1Char('\n'));
 }
 
-// A BITMAPINFOHEADER's fields, read from its published byte offsets. Only the plain
-// 40-byte header is taken, so the colour table is known to start right after it.
-template <typename T> T FieldAt(const void* header, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const uint8_t*>(header) + offset, sizeof value);
-    return value;
-}
-
-constexpr size_t InfoHeaderSize = 40;
 constexpr int32_t LargestSide = 32767;
 
 } // namespace
@@ -97,42 +88,26 @@ void RasteriseAboutText(uint8_t* buffer, int32_t width, int32_t height, const ch
     }
 }
 
-void PresentIndexed8(PaintSurface* surface, const void* header, const uint8_t* pixels) {
-    if (surface == nullptr || surface->Painter == nullptr || header == nullptr ||
-        pixels == nullptr) {
+void PresentIndexed8(PaintSurface* surface, int32_t width, int32_t height, const uint32_t* palette,
+                     const uint8_t* pixels) {
+    if (surface == nullptr || surface->Painter == nullptr || palette == nullptr ||
+        pixels == nullptr || width <= 0 || width % 4 != 0 || width > LargestSide || height <= 0 ||
+        height > LargestSide) {
         return;
     }
-    uint32_t size = FieldAt<uint32_t>(header, 0);
-    int32_t width = FieldAt<int32_t>(header, 4);
-    int32_t height = FieldAt<int32_t>(header, 8);
-    uint16_t bits = FieldAt<uint16_t>(header, 14);
-    uint32_t used = FieldAt<uint32_t>(header, 32);
-    bool bottomUp = height > 0;
-    int32_t rows = bottomUp ? height : -height;
-    if (size != InfoHeaderSize || bits != 8 || width <= 0 || width > LargestSide || rows <= 0 ||
-        rows > LargestSide) {
-        return;
-    }
-    // Entries past the ones in use show black, so no pixel value is without a colour.
-    int colours = used == 0 || used > 256 ? 256 : static_cast<int>(used);
-    QRgb table[256];
-    const uint8_t* entries = static_cast<const uint8_t*>(header) + InfoHeaderSize;
-    for (int i = 0; i < 256; ++i) {
-        // Each entry is blue, green, red, reserved.
-        const uint8_t* entry = entries + 4 * static_cast<size_t>(i);
-        table[i] = i < colours ? qRgb(entry[2], entry[1], entry[0]) : qRgb(0, 0, 0);
+    QRgb table[Indexed8PaletteSize];
+    for (int i = 0; i < Indexed8PaletteSize; ++i) {
+        table[i] = qRgb((palette[i] >> 16) & 0xFF, (palette[i] >> 8) & 0xFF, palette[i] & 0xFF);
     }
     // Looked up here rather than by an 8-bit QImage, so Qt has no conversion to make (and
     // farms none out to its worker threads); the rows are turned the right way up on the way,
     // since row 0 of the picture is its bottom row and Qt's is the top.
-    QImage shown(width, rows, QImage::Format_RGB32);
+    QImage shown(width, height, QImage::Format_RGB32);
     if (shown.isNull()) {
         return;
     }
-    // Rows of an 8-bit DIB are padded to whole 4-byte words.
-    size_t stride = (static_cast<size_t>(width) + 3) & ~size_t{3};
-    for (int32_t y = 0; y < rows; ++y) {
-        const uint8_t* source = pixels + stride * static_cast<size_t>(bottomUp ? rows - 1 - y : y);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* source = pixels + static_cast<size_t>(width) * static_cast<size_t>(height - 1 - y);
         auto* target = reinterpret_cast<QRgb*>(shown.scanLine(y));
         for (int32_t x = 0; x < width; ++x) {
             target[x] = table[source[x]];

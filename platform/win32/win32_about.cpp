@@ -37,7 +37,11 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return Handled; // the focus goes to the first tab stop, the OK button
     }
     case WM_COMMAND:
-        return OnAboutCommand(LOWORD(wParam)) ? Handled : NotHandled;
+        if (!ClosesAboutDialog(wParam)) {
+            return NotHandled;
+        }
+        OnAboutClose();
+        return Handled;
     case WM_ABOUT_TICK:
         OnAboutTick();
         return Handled;
@@ -50,6 +54,11 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 }
 
 } // namespace
+
+bool ClosesAboutDialog(WPARAM wParam) {
+    // The notification code in the high word is not looked at.
+    return LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL;
+}
 
 LRESULT CALLBACK AboutControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -22,6 +22,10 @@ extern HWND MainWindow;
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK AboutControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// True for the About dialog's commands that close it: OK (the button and Enter) and
+// Cancel (Escape and the close box), whatever the notification code.
+bool ClosesAboutDialog(WPARAM wParam);
+
 // The fonts made by LoadFonts; null when a font could not be made (the DC's own is used).
 HFONT FontHandle(FontId font);
 

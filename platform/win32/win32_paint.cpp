@@ -42,19 +42,29 @@ void PresentImage(PaintSurface* surface, const CoreImage& image) {
                       image.Pixels, &info, DIB_RGB_COLORS);
 }
 
-void PresentIndexed8(PaintSurface* surface, const void* header, const uint8_t* pixels) {
-    if (!Usable(surface) || header == nullptr || pixels == nullptr) {
+void PresentIndexed8(PaintSurface* surface, int32_t width, int32_t height, const uint32_t* palette,
+                     const uint8_t* pixels) {
+    // Rows of an 8-bit DIB are whole 4-byte words, so only such widths are taken as they are.
+    if (!Usable(surface) || palette == nullptr || pixels == nullptr || width <= 0 ||
+        width % 4 != 0 || height <= 0) {
         return;
     }
-    const auto* info = static_cast<const BITMAPINFO*>(header);
-    const BITMAPINFOHEADER& h = info->bmiHeader;
-    // Only the picture that header describes: 8 bits, bottom-up, rows without padding.
-    if (h.biBitCount != 8 || h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth % 4 != 0) {
-        return;
+    struct {
+        BITMAPINFOHEADER Header;
+        RGBQUAD Colours[Indexed8PaletteSize];
+    } info{};
+    info.Header = TopDown32BitInfo(width, height).bmiHeader;
+    info.Header.biHeight = height; // positive: row 0 at the bottom
+    info.Header.biBitCount = 8;
+    info.Header.biClrUsed = Indexed8PaletteSize;
+    for (int32_t i = 0; i < Indexed8PaletteSize; ++i) {
+        // An RGBQUAD holds blue, green, red and a zero.
+        info.Colours[i] = RGBQUAD{static_cast<BYTE>(palette[i]), static_cast<BYTE>(palette[i] >> 8),
+                                  static_cast<BYTE>(palette[i] >> 16), 0};
     }
-    SetDIBitsToDevice(surface->Dc, 0, 0, static_cast<DWORD>(h.biWidth),
-                      static_cast<DWORD>(h.biHeight), 0, 0, 0, static_cast<UINT>(h.biHeight),
-                      pixels, info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(surface->Dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0,
+                      0, 0, static_cast<UINT>(height), pixels,
+                      reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS);
 }
 
 void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const TextStyle& style) {

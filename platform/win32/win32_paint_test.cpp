@@ -1,7 +1,6 @@
 // Tests of presenting pictures, drawing text and edges on a real device context.
 #include <cstring>
 
-#include "about/fireworks.h"
 #include "platform/win32/win32_test_support.h"
 
 namespace {
@@ -46,15 +45,14 @@ TEST(Win32Paint, ACoreImageArrivesPixelForPixelTopRowFirst) {
 TEST(Win32Paint, AnIndexedPictureIsShownThroughItsPaletteBottomRowFirst) {
     Surface surface(16, 4);
     ASSERT_TRUE(surface.Ready());
-    FireHeader header{};
-    header.Info = BitmapInfoHeader{40, 8, 2, 1, 8, BiRgb, 16, 0, 0, 256, 0};
-    header.Colours[1] = RgbQuad{0x30, 0x20, 0x10, 0}; // 0x102030
-    header.Colours[2] = RgbQuad{0xFF, 0xFF, 0xFF, 0};
+    uint32_t palette[256] = {};
+    palette[1] = 0x102030;
+    palette[2] = 0xFFFFFF;
     uint8_t pixels[16] = {};
     std::memset(pixels, 1, 8);     // row 0: the bottom row
     std::memset(pixels + 8, 2, 8); // row 1: the top row
     surface.Fill(0x777777);
-    PresentIndexed8(surface.Paint(), &header, pixels);
+    PresentIndexed8(surface.Paint(), 8, 2, palette, pixels);
     EXPECT_EQ(surface.At(0, 0), 0xFFFFFFu);
     EXPECT_EQ(surface.At(7, 1), 0x102030u);
     EXPECT_EQ(surface.At(8, 0), 0x777777u);
