@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
@@ -107,6 +108,14 @@ inline bool WaitUntil(const std::function<bool()>& done, int patienceMs = 20000)
 // joined still counts.
 inline int LayerThreadCount() {
     constexpr unsigned long Exiting = 0x4;
+    // The first thread a process makes can bring helpers of the runtime with it (the thread
+    // checker starts its background thread then); one made and joined up front puts them in
+    // place before anything is counted.
+    static const bool warmedUp = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warmedUp;
     auto line = [](const std::filesystem::path& path) {
         std::ifstream file(path);
         std::string text;
