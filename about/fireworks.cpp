@@ -366,7 +366,8 @@ void CoolAndCompose() {
     CoolBottomRow(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width);
     for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
         CoolRow(PixelRow(AboutCanvas.Heat, row), PixelRow(AboutCanvas.Heat, row - 1),
-                PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width, row == 1);
+                PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width,
+                row == 1);
     }
 }
 

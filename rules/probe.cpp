@@ -23,7 +23,8 @@ void OpenByWave(int32_t col, int32_t row) {
 
 // One diagonal ray from the neighbour of (col, row) outward to the edge of the board.
 void OpenRay(int32_t col, int32_t row, int32_t stepCol, int32_t stepRow) {
-    for (int32_t c = col + stepCol, r = row + stepRow; IsOnBoard(c, r); c += stepCol, r += stepRow) {
+    for (int32_t c = col + stepCol, r = row + stepRow; IsOnBoard(c, r);
+         c += stepCol, r += stepRow) {
         OpenByWave(c, r);
     }
 }

@@ -379,9 +379,9 @@ TEST_F(MainWindowTest, TheReleasePointChoosesTheCell) {
         {{100, 200}, {-20, 500}, {}},
     };
     for (const ProbeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "press (" << c.Press.X << ", " << c.Press.Y
-                                        << ") release (" << c.Release.X << ", " << c.Release.Y
-                                        << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "press (" << c.Press.X << ", " << c.Press.Y << ") release (" << c.Release.X
+                     << ", " << c.Release.Y << ")");
         TearDown();
         SetUp();
         OpenWindow();

@@ -335,7 +335,8 @@ void RepaintChangedCells() {
             }
             // A run of changed cells down one column is one area.
             int32_t last = row;
-            while (last + 1 < BoardRows && !(PictureOf(col, last + 1) == ComposedCells[col][last + 1])) {
+            while (last + 1 < BoardRows &&
+                   !(PictureOf(col, last + 1) == ComposedCells[col][last + 1])) {
                 ++last;
             }
             Rect run = CellSpriteRect(col, row);

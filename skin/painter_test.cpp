@@ -536,8 +536,8 @@ TEST_F(Painter, OnlyCellsWhosePictureChangedAreComposedAndAskedFor) {
     Fake.Repaints.clear();
     SetCell(4, 4, 2, 17); // two cells of one column: one area
     SetCell(4, 5, 0, 3);
-    SetCell(0, 0, 5, 0);                 // another count under the cover: the same picture
-    SetCell(9, 9, 0, 0, FlagWaveOpened); // a flag that shows nothing
+    SetCell(0, 0, 5, 0);                      // another count under the cover: the same picture
+    SetCell(9, 9, 0, 0, FlagWaveOpened);      // a flag that shows nothing
     Game.Board[7][2].Flags = FlagCaughtShown; // the red digit appears on the fox's cell
     Game.Foxes[0].Caught = 1;
     RepaintChangedCells();
@@ -569,8 +569,8 @@ TEST_F(Painter, AnAreaIsComposedExactlyAsTheWholeFrameWouldShowIt) {
     const Rect areas[] = {{84, 188, 117, 219}, {100, 200, 130, 250}, {0, 0, 362, 1},
                           {300, 70, 326, 92},  {116, 187, 117, 219}, {150, 150, 150, 200}};
     for (const Rect& area : areas) {
-        SCOPED_TRACE(testing::Message() << area.Left << "," << area.Top << "," << area.Right
-                                        << "," << area.Bottom);
+        SCOPED_TRACE(testing::Message()
+                     << area.Left << "," << area.Top << "," << area.Right << "," << area.Bottom);
         std::fill(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427, FillerId << 20);
         ComposeArea(area);
         EXPECT_TRUE(PixelsAre(Rect{0, 0, 362, 427}, [&](int32_t x, int32_t y) {
@@ -599,7 +599,8 @@ struct Screen {
 
 // Where the screen differs from a whole composition of the state as it stands, or success;
 // with outsideBoard, only the pixels outside the board's sprites count.
-::testing::AssertionResult ScreenShowsTheWholeFrame(const Screen& screen, bool outsideBoard = false) {
+::testing::AssertionResult ScreenShowsTheWholeFrame(const Screen& screen,
+                                                    bool outsideBoard = false) {
     std::vector<uint32_t> kept(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427);
     ComposeFrame();
     ::testing::AssertionResult result = PixelsAre(Rect{0, 0, 362, 427}, [&](int32_t x, int32_t y) {

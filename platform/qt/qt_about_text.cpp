@@ -107,7 +107,8 @@ void PresentIndexed8(PaintSurface* surface, int32_t width, int32_t height, const
         return;
     }
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* source = pixels + static_cast<size_t>(width) * static_cast<size_t>(height - 1 - y);
+        const uint8_t* source =
+            pixels + static_cast<size_t>(width) * static_cast<size_t>(height - 1 - y);
         auto* target = reinterpret_cast<QRgb*>(shown.scanLine(y));
         for (int32_t x = 0; x < width; ++x) {
             target[x] = table[source[x]];

@@ -27,5 +27,6 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     }
     // Like a menu's command message, the choice is handled once the current event is done.
     uint32_t id = chosen->data().toUInt();
-    QMetaObject::invokeMethod(owner, [id] { OnCommand(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        owner, [id] { OnCommand(id); }, Qt::QueuedConnection);
 }

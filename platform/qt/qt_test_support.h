@@ -12,7 +12,6 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,6 +21,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"

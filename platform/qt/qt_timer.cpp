@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // A child of the main window, so it goes when the window goes.
 QPointer<QTimer> CellTimer;
 

@@ -9,12 +9,10 @@ struct TextFlagRoute {
     uint32_t Core;
     UINT Native;
 };
-constexpr TextFlagRoute TextFlagRoutes[] = {{TextRight, DT_RIGHT},
-                                            {TextVCenter, DT_VCENTER},
-                                            {TextSingleLine, DT_SINGLELINE},
-                                            {TextExternalLeading, DT_EXTERNALLEADING},
-                                            {TextNoPrefix, DT_NOPREFIX},
-                                            {TextEndEllipsis, DT_END_ELLIPSIS}};
+constexpr TextFlagRoute TextFlagRoutes[] = {
+    {TextRight, DT_RIGHT},           {TextVCenter, DT_VCENTER},
+    {TextSingleLine, DT_SINGLELINE}, {TextExternalLeading, DT_EXTERNALLEADING},
+    {TextNoPrefix, DT_NOPREFIX},     {TextEndEllipsis, DT_END_ELLIPSIS}};
 
 UINT NativeTextFlags(uint32_t flags) {
     UINT native = DT_LEFT | DT_TOP;

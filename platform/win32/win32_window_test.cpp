@@ -29,9 +29,12 @@ struct MessageCase {
 
 TEST(Win32MainWindow, MessagesAnswerWithTheirResults) {
     const MessageCase cases[] = {
-        {"erase background", WM_ERASEBKGND, 0, 1},  {"pointer move", WM_MOUSEMOVE, 0, 0},
-        {"left up", WM_LBUTTONUP, 0, 0},            {"right up", WM_RBUTTONUP, 0, 0},
-        {"a timer", WM_TIMER, CellTimerId, 0},      {"an unknown command", WM_COMMAND, 9999, 0},
+        {"erase background", WM_ERASEBKGND, 0, 1},
+        {"pointer move", WM_MOUSEMOVE, 0, 0},
+        {"left up", WM_LBUTTONUP, 0, 0},
+        {"right up", WM_RBUTTONUP, 0, 0},
+        {"a timer", WM_TIMER, CellTimerId, 0},
+        {"an unknown command", WM_COMMAND, 9999, 0},
         {"a message of its own", WM_USER + 77, 0, 0},
     };
     for (const MessageCase& c : cases) {
@@ -102,8 +105,8 @@ TEST(Win32About, OkAndCancelCloseTheDialogWhateverTheNotification) {
     const struct {
         WPARAM WParam;
         bool Closes;
-    } cases[] = {{IDOK, true},  {IDCANCEL, true},           {0x00010001, true}, {0, false},
-                 {3, false},    {700, false},               {0xFFFF, false}};
+    } cases[] = {{IDOK, true}, {IDCANCEL, true}, {0x00010001, true}, {0, false},
+                 {3, false},   {700, false},     {0xFFFF, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(ClosesAboutDialog(c.WParam), c.Closes) << std::hex << c.WParam;
     }
