@@ -236,8 +236,12 @@ CellPicture PictureOf(int32_t col, int32_t row) {
     return picture;
 }
 
-// Each cell's picture as last composed into the back buffer and asked for on screen.
+// Each cell's picture as last composed into the back buffer, and so asked for on screen.
 CellPicture ComposedCells[BoardColumns][BoardRows];
+
+bool CellChanged(int32_t col, int32_t row) {
+    return !(PictureOf(col, row) == ComposedCells[col][row]);
+}
 
 // Draws a counter text, stopping at its buffer's end even if the terminator is missing.
 template <size_t N>
@@ -308,14 +312,6 @@ void ComposeFrame() {
     ComposeArea(Rect{0, 0, WindowSize.Width, WindowSize.Height});
 }
 
-void ForgetComposedCells() {
-    for (auto& column : ComposedCells) {
-        for (CellPicture& picture : column) {
-            picture.Known = false;
-        }
-    }
-}
-
 void RepaintArea(const Rect* area, bool erase) {
     if (area == nullptr) {
         ComposeFrame();
@@ -327,22 +323,19 @@ void RepaintArea(const Rect* area, bool erase) {
 
 void RepaintChangedCells() {
     for (int32_t col = 0; col < BoardColumns; ++col) {
-        int32_t row = 0;
-        while (row < BoardRows) {
-            if (PictureOf(col, row) == ComposedCells[col][row]) {
-                ++row;
+        for (int32_t row = 0; row < BoardRows; ++row) {
+            if (!CellChanged(col, row)) {
                 continue;
             }
             // A run of changed cells down one column is one area.
             int32_t last = row;
-            while (last + 1 < BoardRows &&
-                   !(PictureOf(col, last + 1) == ComposedCells[col][last + 1])) {
+            while (last + 1 < BoardRows && CellChanged(col, last + 1)) {
                 ++last;
             }
             Rect run = CellSpriteRect(col, row);
             run.Bottom = CellSpriteRect(col, last).Bottom;
             RepaintArea(&run, true);
-            row = last + 1;
+            row = last;
         }
     }
 }

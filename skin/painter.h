@@ -57,9 +57,6 @@ void RepaintArea(const Rect* area, bool erase);
 // from what was last composed there and asks for exactly those cells, a run of them down
 // one column as one area, with erase set. Nothing is asked when no cell's picture changed.
 void RepaintChangedCells();
-// Makes every cell count as changed for the next RepaintChangedCells (for the tests, whose
-// boards are set by hand).
-void ForgetComposedCells();
 
 // The area a cell's sprite covers: 33 x 31 from its top-left, one pixel into its right and
 // lower neighbours.
