@@ -691,7 +691,7 @@ TEST_F(Painter, CountersAreWhiteOnOpaqueBlackInTheGameFont) {
         EXPECT_EQ(draw.Box, cases[i].Box);
         EXPECT_EQ(draw.Text, texts[i]);
         EXPECT_EQ(draw.Style.Font, GameFont);
-        EXPECT_EQ(draw.Style.Flags, cases[i].Flags); // no TextNoClip: cut at the box
+        EXPECT_EQ(draw.Style.Flags, cases[i].Flags);
         EXPECT_TRUE(draw.Style.Opaque);
         EXPECT_FALSE(draw.Style.DefaultColours);
         EXPECT_EQ(draw.Style.TextColour, 0xFFFFFFu);
