@@ -1,6 +1,6 @@
-// Tests of what the main window repaints on Qt (offscreen): a marked area whose pixels do
-// not change is not sent to the screen again, and what the screen shows is always the
-// frame a full paint would show.
+// Tests of what the main window repaints on Qt (offscreen): the core asks only for what
+// changed, so a board at rest is not sent to the screen again, and what the screen shows
+// is always the frame a full paint would show.
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
