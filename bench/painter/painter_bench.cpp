@@ -1,4 +1,5 @@
-// Measures PaintFrame on a busy board against a plain copy of the back buffer's bytes.
+// Measures composing the whole window on a busy board against a plain copy of the back
+// buffer's bytes, and composing only the cell that changed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -53,16 +54,31 @@ size_t BackBufferBytes() {
     return static_cast<size_t>(WindowSize.Width) * static_cast<size_t>(WindowSize.Height) * 4;
 }
 
-void BM_PaintFrame(benchmark::State& state) {
+void BM_ComposeFrame(benchmark::State& state) {
     SetUpBusyBoard();
     for (auto _ : state) {
-        PaintFrame(nullptr);
+        ComposeFrame();
         benchmark::DoNotOptimize(BackBuffer.Pixels);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * BackBufferBytes()));
 }
-BENCHMARK(BM_PaintFrame);
+BENCHMARK(BM_ComposeFrame);
+
+// One cell moves a frame each round, as in a tick of an opening cell: only its sprite is
+// composed and asked for.
+void BM_RepaintOneChangedCell(benchmark::State& state) {
+    SetUpBusyBoard();
+    ComposeFrame();
+    BoardCell& cell = Game.Board[4][4];
+    for (auto _ : state) {
+        cell.Frame = cell.Frame == FrameDone ? FrameDone - 1 : FrameDone;
+        RepaintChangedCells();
+        Fake.Repaints.clear();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_RepaintOneChangedCell);
 
 void BM_CopyBackBufferBytes(benchmark::State& state) {
     SetUpBusyBoard();
@@ -78,13 +94,13 @@ BENCHMARK(BM_CopyBackBufferBytes);
 
 // Both in turn within one run, so that the ratio compares like with like; the goal is a
 // ratio of at most 3.
-void BM_PaintFrameOverCopy(benchmark::State& state) {
+void BM_ComposeFrameOverCopy(benchmark::State& state) {
     SetUpBusyBoard();
     std::vector<uint32_t> copy(BackBufferBytes() / 4);
     TimeInTurn(
-        state, 50, "paint_us",
+        state, 50, "compose_us",
         [] {
-            PaintFrame(nullptr);
+            ComposeFrame();
             benchmark::ClobberMemory();
         },
         "copy_us",
@@ -95,7 +111,7 @@ void BM_PaintFrameOverCopy(benchmark::State& state) {
         },
         [] {});
 }
-BENCHMARK(BM_PaintFrameOverCopy);
+BENCHMARK(BM_ComposeFrameOverCopy);
 
 } // namespace
 
