@@ -243,7 +243,8 @@ struct OptionsAnswer {
 OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level);
 
 // The name dialog "Enter your name": the field starts with name; on any way out the
-// field's text, at most capacity - 1 bytes cut between characters, is written into name.
+// field's text, at most capacity - 1 characters of Windows-1252 (one byte each), is
+// written into name.
 void RunNameDialog(char* name, size_t capacity);
 
 // The Top 10 dialog; its paint calls PaintTop10.

@@ -124,8 +124,8 @@ TEST_F(Top10PaintTest, RowsFromAFileAreShownAsTheyStand) {
         int32_t Moves;
     };
     const Case cases[] = {
-        {1, "\xc3\x89lodie", 7},       // UTF-8, passed on for the layer to decode
-        {2, "Ren\xe9", 8},             // a Windows-1252 name from the Windows build
+        {1, "\xc3\x89lodie", 7},       // any bytes, passed on as they stand
+        {2, "Ren\xe9", 8},             // a Windows-1252 name, for the layer to decode
         {3, std::string(64, 'x'), -5}, // a long name and moves no game can make
         {10, "Last", 2147483647},
     };

@@ -1,11 +1,14 @@
 // Tests of the end of a game on the real Qt layer (offscreen): the name dialog, the file,
 // the Top 10 dialog and the "Game Over" notice, answered from timers as a player would.
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -218,9 +221,9 @@ TEST_F(EndOfGameTest, EveryWayOutOfTheNameDialogRecordsTheFieldsText) {
     }
 }
 
-TEST_F(EndOfGameTest, LongNamesAreCutTo62BytesBetweenCharacters) {
+TEST_F(EndOfGameTest, LongNamesAreCutTo62Characters) {
     struct Case {
-        std::string Typed;
+        QString Typed;
         std::string Stored;
         const char* What;
     };
@@ -228,15 +231,13 @@ TEST_F(EndOfGameTest, LongNamesAreCutTo62BytesBetweenCharacters) {
     for (int i = 0; i < 70; ++i) {
         seventy += static_cast<char>('a' + i % 26);
     }
-    const std::string e = "\xc3\xa9";        // two bytes
-    const std::string euro = "\xe2\x82\xac"; // three bytes
     const Case cases[] = {
-        {seventy, seventy.substr(0, 62), "70 characters"},
-        {std::string(61, 'x') + e + "y", std::string(61, 'x'), "a 2-byte character across 62"},
-        {std::string(60, 'x') + e + "y", std::string(60, 'x') + e,
-         "a 2-byte character ending at 62"},
-        {std::string(60, 'x') + euro, std::string(60, 'x'), "a 3-byte character across 62"},
-        {"Zo\xc3\xab & \xe2\x82\xac", "Zo\xc3\xab & \xe2\x82\xac", "short, with any characters"},
+        {QString::fromStdString(seventy), seventy.substr(0, 62), "70 characters"},
+        {QString(70, QChar(0x00E9)), std::string(62, '\xE9'), "70 accented letters"},
+        {QString(61, QChar('x')) + QStringLiteral("🦊y"), std::string(61, 'x') + "?",
+         "an emoji as the 62nd"},
+        {QString(62, QChar('x')) + QStringLiteral("é"), std::string(62, 'x'), "an accented 63rd"},
+        {QStringLiteral("Zoë & €"), "Zo\xEB & \x80", "short, with any characters"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -244,7 +245,7 @@ TEST_F(EndOfGameTest, LongNamesAreCutTo62BytesBetweenCharacters) {
         Top10Seen seen;
         WhenModalOpens(QStringLiteral("Enter your name"), [&](QWidget* dialog) {
             WhenModalOpens(QStringLiteral("Top 10"), LookAtTop10(&seen));
-            TypeName(QString::fromStdString(c.Typed), Leave::OkButton)(dialog);
+            TypeName(c.Typed, Leave::OkButton)(dialog);
         });
         FinishGame(30);
         EXPECT_EQ(std::string(PlayerName), c.Stored);
@@ -256,7 +257,7 @@ TEST_F(EndOfGameTest, SecondGameThatEntersOffersTheFirstName) {
     Top10Seen first;
     WhenModalOpens(QStringLiteral("Enter your name"), [&](QWidget* dialog) {
         WhenModalOpens(QStringLiteral("Top 10"), LookAtTop10(&first));
-        TypeName(QString::fromUtf8("Fay \xc3\xbc"), Leave::Enter)(dialog);
+        TypeName(QStringLiteral("Fay ü"), Leave::Enter)(dialog);
     });
     FinishGame(40);
 
@@ -269,9 +270,9 @@ TEST_F(EndOfGameTest, SecondGameThatEntersOffersTheFirstName) {
     });
     FinishGame(35);
 
-    EXPECT_EQ(offered, QString::fromUtf8("Fay \xc3\xbc"));
+    EXPECT_EQ(offered, QStringLiteral("Fay ü"));
     const ResultEntry* table = ResultsTable.Rows[9 - LowestLevel];
-    EXPECT_EQ(std::string(EntryName(table[0])), "Fay \xc3\xbc");
+    EXPECT_EQ(std::string(EntryName(table[0])), "Fay \xFC");
     EXPECT_EQ(table[0].Moves, 35);
     EXPECT_EQ(table[1].Moves, 40);
 }
@@ -345,26 +346,66 @@ TEST_F(EndOfGameTest, Top10DialogPaintsEveryRowOfAnEmptyTable) {
 
 namespace {
 
-// The Top 10 as it shows a table whose first row holds name.
-QImage Top10Showing(const char* name) {
-    ResultEntry& row = ResultsTable.Rows[9 - LowestLevel][0];
-    std::memset(row.Name, 0, sizeof row.Name);
-    std::memcpy(row.Name, name, std::strlen(name));
-    row.Moves = 12;
-    Game.Level = 9;
-    Top10Seen seen;
-    WhenModalOpens(QStringLiteral("Top 10"), LookAtTop10(&seen));
-    RunTop10Dialog();
-    return seen.Picture;
+// The name box of rank 1 in the Top 10's client area, above the bottom line of its edge.
+const QRect FirstNameBox(34, 12, 216 - 34, 29 - 12);
+
+// What the name box must show for text: Qt's own drawing of it, in the dialog's font,
+// colours, flags and ellipsis, with no decoding of bytes on the way.
+QImage NameBoxShowing(const QString& text, QRgb background) {
+    QImage image(FirstNameBox.size(), QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setPen(QApplication::palette().color(QPalette::WindowText));
+    painter.setFont(LayerFont(GameFont));
+    QRect box(0, 0, 216 - 34, 20); // the text box, 20 high: the crop leaves out its foot
+    QString shown = QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, box.width());
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    return image;
 }
 
-TEST_F(EndOfGameTest, NameWrittenByTheWindowsBuildShowsAsTyped) {
-    QImage utf8 = Top10Showing("Ren\xc3\xa9 \xe2\x82\xac");
-    QImage windows = Top10Showing("Ren\xe9 \x80"); // the same name in Windows-1252
-    QImage other = Top10Showing("Rena \xe2\x82\xac");
-    ASSERT_FALSE(utf8.isNull());
-    EXPECT_EQ(windows, utf8);
-    EXPECT_NE(other, utf8); // the picture does tell names apart
+TEST_F(EndOfGameTest, TypedNamesAreStoredAsWindows1252AndShownAsTyped) {
+    QString accented;
+    std::string accentedBytes;
+    QString accentedShown;
+    const QString letters = QStringLiteral("ÉèÜøŁçÅ");
+    for (int i = 0; i < 70; ++i) {
+        accented += letters[i % letters.size()];
+    }
+    for (int i = 0; i < 62; ++i) {
+        QChar c = letters[i % letters.size()];
+        QChar fit = c == QChar(0x0141) ? QChar('L') : c;
+        accentedBytes += static_cast<char>(fit.unicode());
+        accentedShown += fit;
+    }
+    const struct {
+        QString Typed;
+        std::string Bytes;
+        QString Shown;
+    } cases[] = {
+        {QStringLiteral("Zoë ærø €5"),
+         "Zo\xEB \xE6r\xF8 \x80"
+         "5",
+         QStringLiteral("Zoë ærø €5")},
+        {QStringLiteral("Łukasz"), "Lukasz", QStringLiteral("Lukasz")},
+        {accented, accentedBytes, accentedShown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed.toStdString());
+        ResetResults();
+        Top10Seen seen;
+        WhenModalOpens(QStringLiteral("Enter your name"), [&](QWidget* dialog) {
+            WhenModalOpens(QStringLiteral("Top 10"), LookAtTop10(&seen));
+            TypeName(c.Typed, Leave::Enter)(dialog);
+        });
+        FinishGame(25);
+        EXPECT_EQ(std::string(PlayerName), c.Bytes);
+        EXPECT_EQ(seen.SavedName, c.Bytes); // in the file as it was saved
+        ASSERT_FALSE(seen.Picture.isNull());
+        QImage shown = seen.Picture.copy(FirstNameBox).convertToFormat(QImage::Format_RGB32);
+        QRgb background = seen.Picture.pixel(5, 5);
+        EXPECT_EQ(shown, NameBoxShowing(c.Shown, background));
+        EXPECT_NE(shown, NameBoxShowing(QString(), background)) << "nothing was drawn";
+    }
 }
 
 } // namespace

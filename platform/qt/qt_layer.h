@@ -29,8 +29,8 @@ QWidget* MainWindowWidget();
 // GameFont and AboutFont as made by LoadFonts (a default font before that).
 const QFont& LayerFont(FontId id);
 
-// A single-byte text of the core as a QString: UTF-8 when it is valid UTF-8, otherwise
-// every byte read as Windows-1252 (a name written by the Windows build).
+// A single-byte text of the core as a QString, every byte read as Windows-1252: the text
+// of names in the results file on every build, and of every other text the core hands over.
 QString LayerText(const char* text);
 
 // Dialog units of the classic 8-point base at 96 DPI: one horizontal unit is 6/4 px and

@@ -6,38 +6,21 @@
 #include <QScreen>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/platform.h"
+#include "platform/posix/windows_1252.h"
 #include "platform/qt/qt_layer.h"
 
 namespace {
 
-// The length of the longest start of text that fits limit bytes and ends between two
-// UTF-8 characters: a cut never leaves the lead byte of a character without its tail.
-size_t Utf8FitLength(const QByteArray& text, size_t limit) {
-    size_t length = static_cast<size_t>(text.size());
-    if (length <= limit) {
-        return length;
-    }
-    length = limit;
-    while (length > 0 &&
-           (static_cast<unsigned char>(text[static_cast<qsizetype>(length)]) & 0xC0) == 0x80) {
-        --length;
-    }
-    return length;
-}
-
-// Writes the field's text into name as UTF-8, cut to capacity - 1 bytes, and ends it.
+// Writes the field's text into name as Windows-1252, at most capacity - 1 characters, one
+// byte each, and ends it. Composed first, so that a letter typed with a separate accent
+// stays one letter with it.
 void TakeText(const QString& text, char* name, size_t capacity) {
-    QByteArray bytes = text.toUtf8();
-    // A typed U+0000 would end the name early anyway; cut there so nothing follows it.
-    qsizetype zero = bytes.indexOf('\0');
-    if (zero >= 0) {
-        bytes.truncate(zero);
-    }
-    size_t length = Utf8FitLength(bytes, capacity - 1);
-    std::memcpy(name, bytes.constData(), length);
-    name[length] = '\0';
+    QByteArray utf8 = text.normalized(QString::NormalizationForm_C).toUtf8();
+    Utf8ToWindows1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), name,
+                      capacity);
 }
 
 } // namespace

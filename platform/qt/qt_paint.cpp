@@ -4,31 +4,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QStringDecoder>
-#include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/windows_1252.h"
 #include "platform/qt/qt_layer.h"
 
 namespace {
 
 QColor ToQColor(uint32_t rgb) {
     return QColor::fromRgb(rgb & 0xFFFFFFu);
-}
-
-// The characters Windows-1252 puts at 0x80..0x9F (U+FFFD where it has none); every
-// other byte is the Latin-1 character of the same number.
-constexpr char16_t Windows1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QString FromWindows1252(const char* text) {
-    QString result;
-    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c != 0; ++c) {
-        result += *c >= 0x80 && *c < 0xA0 ? QChar(Windows1252High[*c - 0x80]) : QChar(*c);
-    }
-    return result;
 }
 
 // Qt's alignment and line flags for the text flags of the core.
@@ -52,9 +36,7 @@ QString LayerText(const char* text) {
     if (text == nullptr) {
         return QString();
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8(QByteArrayView(text, static_cast<qsizetype>(std::strlen(text))));
-    return utf8.hasError() ? FromWindows1252(text) : decoded;
+    return QString::fromStdString(Windows1252ToUtf8(text));
 }
 
 void PresentImage(PaintSurface* surface, const CoreImage& image) {

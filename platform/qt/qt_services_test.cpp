@@ -468,10 +468,13 @@ TEST(Text, EndEllipsisShortensALineThatDoesNotFit) {
     EXPECT_LE(InkBox(shortened, Qt::white).right(), 60);
 }
 
-TEST(Text, BytesAreReadAsUtf8OrElseAsWindows1252) {
-    EXPECT_EQ(LayerText("Zo\xC3\xAB"), QString::fromUtf8("Zo\xC3\xAB"));
-    EXPECT_EQ(LayerText("Zo\xEB"), QString::fromUtf16(u"Zo\u00EB"));
-    EXPECT_EQ(LayerText("\x80 \x9F"), QString::fromUtf16(u"\u20AC \u0178"));
+TEST(Text, BytesAreReadAsWindows1252WithoutGuessing) {
+    EXPECT_EQ(LayerText("Zo\xEB \xE6r\xF8 \x80"
+                        "5"),
+              QStringLiteral("Zoë ærø €5"));
+    // Well-formed UTF-8 is no exception: these are the bytes a Windows player typed.
+    EXPECT_EQ(LayerText("M\xC3\xBCller"), QStringLiteral("MÃ¼ller"));
+    EXPECT_EQ(LayerText("\x80 \x9F \x81"), QString::fromUtf16(u"\u20AC \u0178 \u0081"));
     EXPECT_EQ(LayerText(""), QString());
     EXPECT_EQ(LayerText(nullptr), QString());
 }

@@ -200,8 +200,8 @@ class Soak(unittest.TestCase):
             self.assertEqual(moves, sorted(moves), "the table of level %d is out of order"
                              % level)
             for name, value in table:
+                # Windows-1252, one byte a character: never more than 62 bytes.
                 self.assertLessEqual(len(name), 62)
-                name.decode("utf-8")  # names are stored as UTF-8
                 self.assertTrue(0 < value <= 100)
         self.assertTrue(qd.NAME_DIALOG in self.seen or qd.GAME_OVER in self.seen,
                         "no game came to its end")
