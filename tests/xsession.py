@@ -114,6 +114,24 @@ def tool(env, *args):
                           capture_output=True, text=True).stdout
 
 
+def key_names(text):
+    """The xdotool key names that type text, one a character, on any keymap. Each character
+    is named by its keysym, which xdotool binds to a spare key when the keymap lacks it; a
+    capital one is typed with shift, as a spare key gives the small letter without it
+    (xdotool's own type command types "Ã" as "ã")."""
+    names = []
+    for character in text:
+        code = ord(character)
+        if character.isascii() and character.isalnum():
+            name = character
+        else:
+            # Latin-1 keysyms are the character's number, all others 0x1000000 above it.
+            name = "0x%x" % (code if 0x20 <= code <= 0x7E or 0xA0 <= code <= 0xFF
+                             else 0x1000000 + code)
+        names.append("shift+" + name if character != character.lower() else name)
+    return names
+
+
 def windows_named(env, title):
     """The visible windows whose name is title."""
     found = tool(env, "xdotool", "search", "--onlyvisible", "--name", "^%s$" % title)

@@ -9,8 +9,9 @@ and writes the URL down (see Session).
 Paths come from the environment: QUENMIRE_EXE (Quenmire.exe, with WILLROGE.ttf and
 help.html beside it), QUENMIRE_ART (the bitmaps), QUENMIRE_WINE_RUN and
 QUENMIRE_WINE_PREFIX_MAKER (the scripts in cmake/), QUENMIRE_RESULTS_TOOL_WIN and
-QUENMIRE_RESULTS_TOOL_LINUX (the results tool of each build) and QUENMIRE_WORK (a folder
-for the run).
+QUENMIRE_RESULTS_TOOL_LINUX (the results tool of each build), QUENMIRE_LINUX_GAME (the
+Linux game, which names typed into each game are compared with) and QUENMIRE_WORK (a
+folder for the run).
 """
 import functools
 import io
@@ -25,8 +26,11 @@ import urllib.parse
 
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, TESTS)
+sys.path.insert(0, os.path.join(TESTS, "faults"))
 import xsession  # noqa: E402
+import quenmire_driver as linux  # noqa: E402
 
 EXE = os.environ.get("QUENMIRE_EXE", "")
 ART = os.environ.get("QUENMIRE_ART", "")
@@ -34,6 +38,7 @@ WINE_RUN = os.environ.get("QUENMIRE_WINE_RUN", "")
 PREFIX_MAKER = os.environ.get("QUENMIRE_WINE_PREFIX_MAKER", "")
 TOOL_WIN = os.environ.get("QUENMIRE_RESULTS_TOOL_WIN", "")
 TOOL_LINUX = os.environ.get("QUENMIRE_RESULTS_TOOL_LINUX", "")
+LINUX_GAME = os.environ.get("QUENMIRE_LINUX_GAME", "")
 WORK = os.environ.get("QUENMIRE_WORK", "")
 
 SCREEN = (1024, 768)
@@ -235,6 +240,13 @@ def path_of_file_url(url):
     """The Unix path a file URL names, or None for any other URL."""
     parsed = urllib.parse.urlparse(url)
     return urllib.parse.unquote(parsed.path) if parsed.scheme == "file" else None
+
+
+def windows_1252(data):
+    """Bytes read as Windows-1252, as Windows reads them: Python's codec has no character
+    for the five bytes the code page leaves undefined, Windows their C1 controls."""
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252")
+                   for b in data)
 
 
 def closed_cell_mismatches(frame):
@@ -555,7 +567,8 @@ class WindowsGame(unittest.TestCase):
 
         # Both builds read both files as the same tables.
         expected = self.dump_with_linux_tool(linux_file)
-        for line in ("9 1 42 Linux Player", "9 2 57 Ada", "4 1 300 Bo", "9 3 100 "):
+        for line in ("code page 1252", "9 1 42 %s Linux Player" % b"Linux Player".hex(),
+                     "9 2 57 416461 Ada", "4 1 300 426f Bo", "9 3 100 - "):
             self.assertIn(line + "\n", expected)
         self.assertEqual(self.dump_with_windows_tool(linux_folder, "foxres.dat"), expected)
         self.assertEqual(self.dump_with_linux_tool(windows_file), expected)
@@ -567,7 +580,115 @@ class WindowsGame(unittest.TestCase):
         with open(linux_file, "rb") as f:
             self.assertEqual(f.read(), linux_bytes, "showing the table changed the file")
 
-    def test_a_finished_game_is_saved_for_the_linux_build(self):
+    # Names typed into the real games. The first is stored alike by both builds (Ł has no
+    # byte: each fits it to L), and its bytes are also well-formed UTF-8 for another name,
+    # "Müller Lukasz ’", which a reader that guesses would show. The second's bytes are
+    # not UTF-8; it is typed on Linux only.
+    TYPED = "MÃ¼ller Łukasz â€™"
+    STORED = b"M\xc3\xbcller Lukasz \xe2\x80\x99"
+    TYPED_ON_LINUX = "Zoë ærø €5"
+    STORED_ON_LINUX = b"Zo\xeb \xe6r\xf8 \x805"
+
+    def test_names_typed_in_each_game_read_the_same_in_the_other(self):
+        """A name typed into the Windows game and the same name typed into the Linux game are
+        the same bytes in their files, Windows-1252; each build's tool reads every file's
+        names as those bytes and as the same text (Windows by its ANSI code page, Linux by
+        the layers' reading); and each game's Top 10 shows the other's file as it shows its
+        own."""
+        windows_file = self.finish_a_windows_game(self.TYPED)
+        linux_files = [self.finish_a_linux_game(name, "linux-%d" % i)
+                       for i, name in enumerate((self.TYPED, self.TYPED_ON_LINUX))]
+        # Each check goes on to the next when it fails, so that a run tells both ways apart.
+        with self.subTest("the bytes and the text each build reads from each file"):
+            self.assertEqual(self.first_rows(windows_file), [(self.STORED, 9)])
+            self.assertEqual(self.first_rows(linux_files[0]), [(self.STORED, 9)])
+            self.assertEqual(self.first_rows(linux_files[1]), [(self.STORED_ON_LINUX, 9)])
+
+        # What each player sees in the Top 10: the name cells, left of the moves, which
+        # differ from game to game.
+        names_part = (0, 0, 245, 80)
+        with self.subTest("the Windows game shows the Linux file's name as its own"):
+            windows_shows = self.top10_picture(os.path.dirname(windows_file)).crop(names_part)
+            linux_folder = game_folder(WORK, "linux-file-on-windows")
+            shutil.copy(linux_files[0], linux_folder)
+            self.assertEqual(self.top10_picture(linux_folder).crop(names_part).tobytes(),
+                             windows_shows.tobytes())
+        with self.subTest("the Linux game shows the Windows file's name as its own"):
+            linux_shows = [self.linux_top10_picture(path, "linux-top10-%d" % i).crop(names_part)
+                           .tobytes() for i, path in enumerate((linux_files[0], windows_file))]
+            self.assertEqual(linux_shows[1], linux_shows[0])
+
+    def first_rows(self, path):
+        """The rows of the file that are not empty, as (name bytes, level), after checking
+        that both builds' tools read the file alike and read each name as the text its
+        Windows-1252 bytes stand for."""
+        folder, name = os.path.split(path)
+        read_on_linux = self.dump_with_linux_tool(path)
+        self.assertEqual(self.dump_with_windows_tool(folder, name), read_on_linux)
+        lines = read_on_linux.splitlines()
+        self.assertEqual(lines[0], "code page 1252")
+        rows = []
+        for line in lines[1:]:
+            level, rank, moves, hex_name, shown = line.split(" ", 4)
+            if hex_name == "-":
+                self.assertEqual((moves, shown), ("100", ""), line)
+                continue
+            stored = bytes.fromhex(hex_name)
+            self.assertEqual(shown, windows_1252(stored), line)
+            self.assertEqual(rank, "1", line)
+            self.assertTrue(9 <= int(moves) <= 99, line)
+            rows.append((stored, int(level)))
+        return rows
+
+    def finish_a_linux_game(self, name, folder_name):
+        """Plays a game of the real Linux game to its end in a folder of its own, types name
+        into its name dialog, and returns the path of the results file it wrote."""
+        folder = os.path.join(WORK, folder_name)
+        os.makedirs(folder)
+        display = self.linux_display()
+        game = linux.Game(display, folder)
+        self.addCleanup(game.cleanup)
+        game.start()
+        self.assertTrue(game.wait_window(), "the Linux game did not start: " + game.output())
+        self.assertTrue(game.drag_to_corner())
+        self.assertEqual(game.play_to_the_end(name, by_keysym=True), "recorded", game.output())
+        self.assertEqual(game.close(), 0, game.output())
+        return os.path.join(folder, "foxres.dat")
+
+    def linux_top10_picture(self, results, folder_name):
+        """The real Linux game's Top 10 of a copy of the results file, as shown."""
+        folder = os.path.join(WORK, folder_name)
+        os.makedirs(folder)
+        shutil.copy(results, folder)
+        game = linux.Game(self.linux_display(), folder)
+        self.addCleanup(game.cleanup)
+        game.start()
+        self.assertTrue(game.wait_window(), "the Linux game did not start: " + game.output())
+        game.choose_from_menu("file", ["Down", "Down", "Return"])
+        dialog = linux.wait_for(lambda: game.windows_named(linux.TOP10))
+        self.assertTrue(dialog, "no Top 10 on Linux")
+        game.tool("xdotool", "mousemove", 0, 0)
+
+        def shown():
+            picture = Image.open(io.BytesIO(xsession.grab_window(game.env, dialog[0])))
+            return picture.convert("RGB").tobytes(), picture.size
+
+        # Taken once it holds still: the dialog may still be on its way to the screen.
+        picture = linux.wait_for(lambda: xsession.still(shown, 0.3))
+        self.assertIsNotNone(picture, "the Linux Top 10 never held still")
+        self.assertTrue(game.answer(linux.TOP10, dialog[0]))
+        self.assertEqual(game.close(), 0, game.output())
+        return Image.frombytes("RGB", picture[1], picture[0])
+
+    def linux_display(self):
+        if getattr(self, "_linux_display", None) is None:
+            self._linux_display = linux.Display()
+            self.addCleanup(self._linux_display.close)
+        return self._linux_display
+
+    def finish_a_windows_game(self, name):
+        """Plays a game of the Windows game to its end, types name into its name dialog and
+        returns the path of the results file it wrote."""
         # In a folder whose name the ANSI code page cannot spell, which must not matter.
         game, folder = self.start("Игры")
         s = self.session
@@ -610,7 +731,8 @@ class WindowsGame(unittest.TestCase):
         self.assertIsNotNone(shown, "the game never ended")
         self.assertEqual(shown[0], "Enter your name", "the game ended with %s" % (shown,))
         time.sleep(0.5)
-        s.xdotool("type", "--delay", "50", "Wine Player")
+        # Each character by its keysym, which Wine turns into the character typed.
+        s.xdotool("key", "--delay", "50", *xsession.key_names(name))
         s.key("Return")
         self.assertIsNotNone(wait_for(lambda: s.window_named("Top 10")), "no Top 10 dialog")
         s.key("Return")
@@ -620,11 +742,7 @@ class WindowsGame(unittest.TestCase):
 
         results = os.path.join(folder, "foxres.dat")
         self.assertEqual(os.path.getsize(results), 4320)
-        rows = [line.split(" ", 3) for line in self.dump_with_linux_tool(results).splitlines()]
-        first = rows[5 * 10]  # level 9, rank 1
-        self.assertEqual((first[0], first[1], first[3]), ("9", "1", "Wine Player"))
-        self.assertTrue(9 <= int(first[2]) <= 99, first)
-        self.assertEqual([r for r in rows if r is not first and r[2:] != ["100", ""]], [])
+        return results
 
 
 if __name__ == "__main__":
@@ -633,9 +751,14 @@ if __name__ == "__main__":
                                         ("QUENMIRE_WINE_PREFIX_MAKER", PREFIX_MAKER),
                                         ("QUENMIRE_RESULTS_TOOL_WIN", TOOL_WIN),
                                         ("QUENMIRE_RESULTS_TOOL_LINUX", TOOL_LINUX),
+                                        ("QUENMIRE_LINUX_GAME", LINUX_GAME),
                                         ("QUENMIRE_WORK", WORK)) if not value]
     if missing:
         sys.exit("e2e_wine.py: set " + ", ".join(missing))
+    if not os.path.isfile(LINUX_GAME):
+        sys.exit("e2e_wine.py: no Linux game at %s: build the Linux preset first, as "
+                 "scripts/test.sh does" % LINUX_GAME)
+    linux.BINARY = LINUX_GAME
     if os.path.isdir(WORK):
         shutil.rmtree(WORK)
     unittest.main(verbosity=2)

@@ -2,12 +2,22 @@
 // code: built for Windows and for Linux, it lets each build read what the other wrote.
 //   results_tool write PATH LEVEL RANK NAME MOVES [LEVEL RANK NAME MOVES ...]
 //   results_tool dump PATH
+// A name is printed twice: its bytes in hexadecimal, and the text they stand for as UTF-8,
+// decoded as the build shows names: on Windows by the system's ANSI code page (what
+// DrawTextA draws), on Linux by the layers' Windows-1252 reading.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "results/results_file.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "platform/posix/windows_1252.h"
+#endif
 
 namespace {
 
@@ -50,15 +60,46 @@ int Write(int count, char** rows) {
     return 0;
 }
 
-// One line a row: level, rank, moves and the name as it stands.
+std::string Shown(std::string_view name) {
+#ifdef _WIN32
+    std::wstring wide(name.size(), L'\0');
+    int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(),
+                                static_cast<int>(wide.size()));
+    std::string utf8(4 * name.size(), '\0');
+    int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, utf8.data(),
+                                static_cast<int>(utf8.size()), nullptr, nullptr);
+    utf8.resize(m > 0 ? static_cast<size_t>(m) : 0);
+    return utf8;
+#else
+    return Windows1252ToUtf8(name);
+#endif
+}
+
+std::string Hex(std::string_view name) {
+    std::string hex;
+    for (char byte : name) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(byte));
+        hex += two;
+    }
+    return hex.empty() ? "-" : hex;
+}
+
+// A first line with the code page names are read in, then one line a row: level, rank,
+// moves, the name's bytes and the name as shown.
 int Dump() {
+#ifdef _WIN32
+    std::printf("code page %u\n", GetACP());
+#else
+    std::printf("code page 1252\n");
+#endif
     LoadResults();
     for (int32_t t = 0; t < ResultTableCount; ++t) {
         for (int32_t r = 0; r < ResultRowCount; ++r) {
             const ResultEntry& row = ResultsTable.Rows[t][r];
-            std::string name(EntryName(row));
-            std::printf("%d %d %d %s\n", static_cast<int>(t + 4), static_cast<int>(r + 1),
-                        static_cast<int>(row.Moves), name.c_str());
+            std::string_view name = EntryName(row);
+            std::printf("%d %d %d %s %s\n", static_cast<int>(t + 4), static_cast<int>(r + 1),
+                        static_cast<int>(row.Moves), Hex(name).c_str(), Shown(name).c_str());
         }
     }
     return 0;

@@ -447,11 +447,18 @@ class Game:
         self.tool("xdotool", "windowfocus", "--sync", window)
         self.tool("xdotool", "type", "--clearmodifiers", "--delay", "2", text)
 
-    def answer(self, title, window, name="Player"):
+    def type_keys(self, window, text):
+        """Types text a key at a time, each character by its keysym: slower than type_text,
+        but every character of any name arrives as it is."""
+        self.tool("xdotool", "windowfocus", "--sync", window)
+        self.tool("xdotool", "key", "--clearmodifiers", "--delay", "30",
+                  *xsession.key_names(text))
+
+    def answer(self, title, window, name="Player", by_keysym=False):
         """Answers one dialog the way a player would; returns what was done."""
         if title == NAME_DIALOG:
             self.keys(window, "ctrl+a", "BackSpace")
-            self.type_text(window, name)
+            (self.type_keys if by_keysym else self.type_text)(window, name)
             self.keys(window, "Return")
         elif title in (TOP10, GAME_OVER, ABOUT, OPTIONS):
             self.keys(window, "Escape")
@@ -476,10 +483,11 @@ class Game:
         """The middle of a cell, clear of the neighbours' overlapping edges."""
         return shot.crop((32 * col + 3, 30 * row + 3, 32 * col + 29, 30 * row + 27)).tobytes()
 
-    def play_to_the_end(self, name):
+    def play_to_the_end(self, name, by_keysym=False):
         """Plays the fresh game on the board until a dialog of its end shows, then answers it
-        with name and closes the Top 10. Returns "recorded", "game over" or, when the game
-        did not end, what was seen instead. The window must be in the corner (drag_to_corner).
+        with name (typed by keysym when by_keysym) and closes the Top 10. Returns
+        "recorded", "game over" or, when the game did not end, what was seen instead. The
+        window must be in the corner (drag_to_corner).
 
         Every cell a fox can stand on that still shows its cover is probed, round after
         round: the game reads the pointer's position when it handles a release, so a
@@ -517,7 +525,7 @@ class Game:
             return "game over"
         if title != NAME_DIALOG:
             return "the dialog %r came" % title
-        self.answer(title, window, name)
+        self.answer(title, window, name, by_keysym)
         top10 = wait_for(lambda: self.windows_named(TOP10) or not self.running(), patience=10)
         if not self.running():
             return "the game ended after the name"
