@@ -2,10 +2,11 @@
 #include <vector>
 
 #include "platform/win32/win32_layer.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 
-// DrawTextA measures and draws the whole block: word breaks at the width, every line
+// DrawTextW measures and draws the whole block: word breaks at the width, every line
 // centred, "&" an ordinary character.
 constexpr UINT BlockFlags = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
 
@@ -19,9 +20,12 @@ void DrawCentredBlock(HDC dc, int32_t width, int32_t height, const char* text) {
     RECT block;
     SetRectEmpty(&block);
     block.right = width;
-    DrawTextA(dc, text, -1, &block, BlockFlags | DT_CALCRECT);
+    // Windows-1252, as every text of the core, whatever the system's code page.
+    std::wstring wide = WideFromWindows1252(text);
+    int length = static_cast<int>(wide.size());
+    DrawTextW(dc, wide.c_str(), length, &block, BlockFlags | DT_CALCRECT);
     OffsetRect(&block, (width - block.right) / 2, (height - block.bottom) / 2);
-    DrawTextA(dc, text, -1, &block, BlockFlags | DT_NOCLIP);
+    DrawTextW(dc, wide.c_str(), length, &block, BlockFlags | DT_NOCLIP);
 }
 
 // The one-bit picture read back as 32-bit pixels, rows top-down: lit is anything not black.

@@ -1,8 +1,10 @@
 // The modal dialogs from the templates: Options (100), Top 10 (102), Enter your name (103).
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_layer.h"
+#include "platform/win32/win32_text.h"
 #include "results/top10.h"
 // After <windows.h>, which it needs.
 #include <commctrl.h>
@@ -57,16 +59,17 @@ INT_PTR CALLBACK OptionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-// The field's whole text, however long it has grown.
+// The field's whole text, however long it has grown, as Windows-1252: asked for in UTF-16,
+// so that the system's own code page plays no part.
 std::string FieldText(HWND dialog, int id) {
-    LRESULT length = SendDlgItemMessageA(dialog, id, WM_GETTEXTLENGTH, 0, 0);
+    LRESULT length = SendDlgItemMessageW(dialog, id, WM_GETTEXTLENGTH, 0, 0);
     if (length <= 0) {
         return std::string();
     }
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    LRESULT got = SendDlgItemMessageA(dialog, id, WM_GETTEXT, buffer.size(),
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1, L'\0');
+    LRESULT got = SendDlgItemMessageW(dialog, id, WM_GETTEXT, buffer.size(),
                                       reinterpret_cast<LPARAM>(buffer.data()));
-    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    return Windows1252FromWide(std::wstring(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0));
 }
 
 struct NameRequest {
@@ -79,8 +82,9 @@ INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_INITDIALOG: {
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         const auto* request = reinterpret_cast<const NameRequest*>(lParam);
-        SendDlgItemMessageA(dialog, NameField, WM_SETTEXT, 0,
-                            reinterpret_cast<LPARAM>(request->Name));
+        std::wstring name = WideFromWindows1252(request->Name);
+        SendDlgItemMessageW(dialog, NameField, WM_SETTEXT, 0,
+                            reinterpret_cast<LPARAM>(name.c_str()));
         SetFocus(GetDlgItem(dialog, NameField));
         return NotHandled; // the focus is already set
     }
@@ -88,8 +92,7 @@ INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         // OK, Enter, Escape and the close box all take the field's text over.
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             auto* request = reinterpret_cast<NameRequest*>(GetWindowLongPtrA(dialog, DWLP_USER));
-            CopyCutBetweenCharacters(FieldText(dialog, NameField), request->Name,
-                                     request->Capacity);
+            CopyCutToCapacity(FieldText(dialog, NameField), request->Name, request->Capacity);
             EndDialog(dialog, IDOK);
             return Handled;
         }
@@ -139,22 +142,13 @@ INT_PTR CALLBACK Top10Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 } // namespace
 
-void CopyCutBetweenCharacters(const std::string& text, char* out, size_t capacity) {
+void CopyCutToCapacity(const std::string& text, char* out, size_t capacity) {
     if (out == nullptr || capacity == 0) {
         return;
     }
-    size_t limit = capacity - 1;
-    size_t end = 0;
-    const char* start = text.c_str();
-    // CharNextA steps over a double-byte character as a whole in the ANSI code page.
-    while (end < text.size()) {
-        const char* next = CharNextA(start + end);
-        size_t step = static_cast<size_t>(next - (start + end));
-        if (step == 0 || end + step > limit) {
-            break;
-        }
-        end += step;
-    }
+    // One byte a character: the cut never splits one.
+    size_t end = text.find('\0');
+    end = std::min(end == std::string::npos ? text.size() : end, capacity - 1);
     text.copy(out, end);
     out[end] = '\0';
 }

@@ -6,9 +6,9 @@
 
 #include "platform/win32/win32_layer.h"
 
-// Copies text into out (capacity bytes with the terminator), cut between characters of the
-// ANSI code page, so a double-byte character is never split.
-void CopyCutBetweenCharacters(const std::string& text, char* out, size_t capacity);
+// Copies a Windows-1252 text into out (capacity bytes with the terminator): at most
+// capacity - 1 characters, one byte each, and nothing from a zero byte on.
+void CopyCutToCapacity(const std::string& text, char* out, size_t capacity);
 
 // The Options dialog's answer from the up-down's report to UDM_GETPOS: its position when
 // that is a level within low..high and no error is flagged, no level otherwise.

@@ -1,6 +1,7 @@
 // Painting: core images and 8-bit pictures presented with SetDIBitsToDevice, text with
-// DrawTextA and edges with DrawEdge.
+// DrawTextW and edges with DrawEdge.
 #include "platform/win32/win32_layer.h"
+#include "platform/win32/win32_text.h"
 
 namespace {
 
@@ -78,7 +79,10 @@ void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const 
         style.DefaultColours ? CLR_INVALID : SetTextColor(dc, ColourRef(style.TextColour));
     RECT r{box.Left, box.Top, box.Right, box.Bottom};
     // Texts are drawn literally: an "&" in a player's name is a character, not a mnemonic.
-    DrawTextA(dc, text, -1, &r, NativeTextFlags(style.Flags) | DT_NOPREFIX);
+    // They are Windows-1252 whatever the system's code page, so the layer decodes them.
+    std::wstring wide = WideFromWindows1252(text);
+    DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &r,
+              NativeTextFlags(style.Flags) | DT_NOPREFIX);
     if (oldText != CLR_INVALID) {
         SetTextColor(dc, oldText);
     }

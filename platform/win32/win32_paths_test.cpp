@@ -164,15 +164,20 @@ TEST(PathFits, RefusesWhatAnAnsiPathCannotHold) {
     EXPECT_FALSE(PathFits("\\\\?\\C:\\G?mes\\foxres.dat"));
 }
 
-TEST(CopyCutBetweenCharacters, KeepsAtMostCapacityLessOneBytes) {
+TEST(CopyCutToCapacity, KeepsAtMostCapacityLessOneBytes) {
     char name[63];
-    CopyCutBetweenCharacters(std::string(70, 'n'), name, sizeof name);
+    CopyCutToCapacity(std::string(70, 'n'), name, sizeof name);
     EXPECT_EQ(std::string(name), std::string(62, 'n'));
-    CopyCutBetweenCharacters("Ann", name, sizeof name);
+    CopyCutToCapacity(std::string(70, '\xE9'), name, sizeof name); // é, one byte each
+    EXPECT_EQ(std::string(name), std::string(62, '\xE9'));
+    CopyCutToCapacity(std::string("Ann\0Bo", 6), name, sizeof name);
     EXPECT_STREQ(name, "Ann");
-    CopyCutBetweenCharacters("", name, sizeof name);
+    EXPECT_NE(name[4], 'B'); // nothing from the zero byte on
+    CopyCutToCapacity("Ann", name, sizeof name);
+    EXPECT_STREQ(name, "Ann");
+    CopyCutToCapacity("", name, sizeof name);
     EXPECT_STREQ(name, "");
     char one[1] = {'x'};
-    CopyCutBetweenCharacters("Ann", one, sizeof one);
+    CopyCutToCapacity("Ann", one, sizeof one);
     EXPECT_EQ(one[0], '\0');
 }

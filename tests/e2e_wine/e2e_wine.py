@@ -169,13 +169,13 @@ class Session:
 class Game:
     """One copy of Quenmire.exe running from its own folder."""
 
-    def __init__(self, session, folder):
+    def __init__(self, session, folder, env=None):
         self.session, self.folder = session, folder
         # The pointer is kept off the window: a button under it would show its hover face.
         session.xdotool("mousemove", SCREEN[0] - 5, SCREEN[1] - 5)
         self.log = open(os.path.join(folder, "wine.log"), "w")
         self.process = subprocess.Popen([WINE_RUN, session.prefix, os.path.join(folder, "Quenmire.exe")],
-                                        cwd=folder, env=session.env, stdout=self.log,
+                                        cwd=folder, env=env or session.env, stdout=self.log,
                                         stderr=subprocess.STDOUT)
         self.left = self.top = None
 
@@ -290,9 +290,9 @@ class WindowsGame(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
-    def start(self, name):
+    def start(self, name, env=None):
         folder = game_folder(WORK, name)
-        game = Game(self.session, folder)
+        game = Game(self.session, folder, env)
         self.addCleanup(game.kill)
         window = game.wait_started()
         self.assertIsNotNone(window, "the game did not start: see " + game.log.name)
@@ -515,9 +515,9 @@ class WindowsGame(unittest.TestCase):
         self.assertEqual(code, 0)
         return out.replace("\r\n", "\n")
 
-    def top10_picture(self, folder):
+    def top10_picture(self, folder, env=None):
         """Starts the game in folder, opens Top 10 from the File menu and returns its picture."""
-        game = Game(self.session, folder)
+        game = Game(self.session, folder, env)
         self.addCleanup(game.kill)
         self.assertIsNotNone(game.wait_started(), "the game did not start")
         s = self.session
@@ -567,7 +567,7 @@ class WindowsGame(unittest.TestCase):
 
         # Both builds read both files as the same tables.
         expected = self.dump_with_linux_tool(linux_file)
-        for line in ("code page 1252", "9 1 42 %s Linux Player" % b"Linux Player".hex(),
+        for line in ("9 1 42 %s Linux Player" % b"Linux Player".hex(),
                      "9 2 57 416461 Ada", "4 1 300 426f Bo", "9 3 100 - "):
             self.assertIn(line + "\n", expected)
         self.assertEqual(self.dump_with_windows_tool(linux_folder, "foxres.dat"), expected)
@@ -592,10 +592,13 @@ class WindowsGame(unittest.TestCase):
     def test_names_typed_in_each_game_read_the_same_in_the_other(self):
         """A name typed into the Windows game and the same name typed into the Linux game are
         the same bytes in their files, Windows-1252; each build's tool reads every file's
-        names as those bytes and as the same text (Windows by its ANSI code page, Linux by
-        the layers' reading); and each game's Top 10 shows the other's file as it shows its
-        own."""
-        windows_file = self.finish_a_windows_game(self.TYPED)
+        names as those bytes and as the same text (Windows by its own table of code page
+        1252, Linux by the layers' reading); and each game's Top 10 shows the other's file
+        as it shows its own."""
+        # The Windows game runs on a Polish system, whose ANSI code page (1250) is not 1252:
+        # the file means the same all the same.
+        polish = dict(self.session.env, LANG="pl_PL.UTF-8", LC_ALL="pl_PL.UTF-8")
+        windows_file = self.finish_a_windows_game(self.TYPED, polish)
         linux_files = [self.finish_a_linux_game(name, "linux-%d" % i)
                        for i, name in enumerate((self.TYPED, self.TYPED_ON_LINUX))]
         # Each check goes on to the next when it fails, so that a run tells both ways apart.
@@ -608,11 +611,11 @@ class WindowsGame(unittest.TestCase):
         # differ from game to game.
         names_part = (0, 0, 245, 80)
         with self.subTest("the Windows game shows the Linux file's name as its own"):
-            windows_shows = self.top10_picture(os.path.dirname(windows_file)).crop(names_part)
+            windows_shows = self.top10_picture(os.path.dirname(windows_file), polish)
             linux_folder = game_folder(WORK, "linux-file-on-windows")
             shutil.copy(linux_files[0], linux_folder)
-            self.assertEqual(self.top10_picture(linux_folder).crop(names_part).tobytes(),
-                             windows_shows.tobytes())
+            self.assertEqual(self.top10_picture(linux_folder, polish).crop(names_part).tobytes(),
+                             windows_shows.crop(names_part).tobytes())
         with self.subTest("the Linux game shows the Windows file's name as its own"):
             linux_shows = [self.linux_top10_picture(path, "linux-top10-%d" % i).crop(names_part)
                            .tobytes() for i, path in enumerate((linux_files[0], windows_file))]
@@ -625,10 +628,8 @@ class WindowsGame(unittest.TestCase):
         folder, name = os.path.split(path)
         read_on_linux = self.dump_with_linux_tool(path)
         self.assertEqual(self.dump_with_windows_tool(folder, name), read_on_linux)
-        lines = read_on_linux.splitlines()
-        self.assertEqual(lines[0], "code page 1252")
         rows = []
-        for line in lines[1:]:
+        for line in read_on_linux.splitlines():
             level, rank, moves, hex_name, shown = line.split(" ", 4)
             if hex_name == "-":
                 self.assertEqual((moves, shown), ("100", ""), line)
@@ -686,11 +687,11 @@ class WindowsGame(unittest.TestCase):
             self.addCleanup(self._linux_display.close)
         return self._linux_display
 
-    def finish_a_windows_game(self, name):
-        """Plays a game of the Windows game to its end, types name into its name dialog and
-        returns the path of the results file it wrote."""
+    def finish_a_windows_game(self, name, env):
+        """Plays a game of the Windows game to its end with env, types name into its name
+        dialog and returns the path of the results file it wrote."""
         # In a folder whose name the ANSI code page cannot spell, which must not matter.
-        game, folder = self.start("Игры")
+        game, folder = self.start("Игры", env)
         s = self.session
         # The dialogs of a game's end open in the middle of the screen, over the board of a
         # centred window, where a click meant for a cell could press their buttons. The

@@ -3,8 +3,8 @@
 //   results_tool write PATH LEVEL RANK NAME MOVES [LEVEL RANK NAME MOVES ...]
 //   results_tool dump PATH
 // A name is printed twice: its bytes in hexadecimal, and the text they stand for as UTF-8,
-// decoded as the build shows names: on Windows by the system's ANSI code page (what
-// DrawTextA draws), on Linux by the layers' Windows-1252 reading.
+// read as Windows-1252 by each build's own means: on Windows by the system's table of the
+// code page, on Linux by the layers' reading.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,7 +63,7 @@ int Write(int count, char** rows) {
 std::string Shown(std::string_view name) {
 #ifdef _WIN32
     std::wstring wide(name.size(), L'\0');
-    int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(),
+    int n = MultiByteToWideChar(1252, 0, name.data(), static_cast<int>(name.size()), wide.data(),
                                 static_cast<int>(wide.size()));
     std::string utf8(4 * name.size(), '\0');
     int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, utf8.data(),
@@ -85,14 +85,8 @@ std::string Hex(std::string_view name) {
     return hex.empty() ? "-" : hex;
 }
 
-// A first line with the code page names are read in, then one line a row: level, rank,
-// moves, the name's bytes and the name as shown.
+// One line a row: level, rank, moves, the name's bytes and the name as shown.
 int Dump() {
-#ifdef _WIN32
-    std::printf("code page %u\n", GetACP());
-#else
-    std::printf("code page 1252\n");
-#endif
     LoadResults();
     for (int32_t t = 0; t < ResultTableCount; ++t) {
         for (int32_t r = 0; r < ResultRowCount; ++r) {
