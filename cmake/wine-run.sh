@@ -16,7 +16,8 @@ fi
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG="${WINEDEBUG:--all}"
 # One locale for every run, whatever the user's: Unix file names in UTF-8, so a folder
 # named outside ASCII is seen by its real name, and Windows-1252 as the ANSI code page.
-# (Debian's C.UTF-8 is always there.)
-export LC_ALL=C.UTF-8
+# (Debian's C.UTF-8 is always there.) A test that plays another country's Windows names
+# its locale in QUENMIRE_WINE_LOCALE, a UTF-8 one that LOCPATH leads to (wine-locale.sh).
+export LC_ALL="${QUENMIRE_WINE_LOCALE:-C.UTF-8}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 exec wine "$@"

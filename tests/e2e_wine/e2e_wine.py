@@ -117,9 +117,10 @@ class Session:
         self.restart_wine()
         self.xvfb.close()
 
-    def wine(self, program, *args, cwd, timeout=120):
+    def wine(self, program, *args, cwd, timeout=120, env=None):
         """Runs a Windows program to its end; returns its exit code and output."""
-        done = subprocess.run([WINE_RUN, self.prefix, program, *args], cwd=cwd, env=self.env,
+        done = subprocess.run([WINE_RUN, self.prefix, program, *args], cwd=cwd,
+                              env=env or self.env,
                               capture_output=True, text=True, timeout=timeout)
         return done.returncode, done.stdout
 
@@ -597,7 +598,7 @@ class WindowsGame(unittest.TestCase):
         as it shows its own."""
         # The Windows game runs on a Polish system, whose ANSI code page (1250) is not 1252:
         # the file means the same all the same.
-        polish = dict(self.session.env, LANG="pl_PL.UTF-8", LC_ALL="pl_PL.UTF-8")
+        polish = self.polish_windows()
         windows_file = self.finish_a_windows_game(self.TYPED, polish)
         linux_files = [self.finish_a_linux_game(name, "linux-%d" % i)
                        for i, name in enumerate((self.TYPED, self.TYPED_ON_LINUX))]
@@ -620,6 +621,16 @@ class WindowsGame(unittest.TestCase):
             linux_shows = [self.linux_top10_picture(path, "linux-top10-%d" % i).crop(names_part)
                            .tobytes() for i, path in enumerate((linux_files[0], windows_file))]
             self.assertEqual(linux_shows[1], linux_shows[0])
+
+    def polish_windows(self):
+        """The environment of a Wine run as on a Polish Windows, checked to be one."""
+        locales = os.path.join(WORK, "locales")
+        subprocess.run([os.path.join(os.path.dirname(WINE_RUN), "wine-locale.sh"), locales,
+                        "pl_PL"], check=True)
+        env = dict(self.session.env, QUENMIRE_WINE_LOCALE="pl_PL.UTF-8", LOCPATH=locales)
+        code, out = self.session.wine(TOOL_WIN, "code-page", cwd=WORK, env=env)
+        self.assertEqual((code, out.strip()), (0, "1250"), "not a Polish Windows")
+        return env
 
     def first_rows(self, path):
         """The rows of the file that are not empty, as (name bytes, level), after checking

@@ -2,6 +2,7 @@
 // code: built for Windows and for Linux, it lets each build read what the other wrote.
 //   results_tool write PATH LEVEL RANK NAME MOVES [LEVEL RANK NAME MOVES ...]
 //   results_tool dump PATH
+//   results_tool code-page       (the system's ANSI code page, 1252 on Linux)
 // A name is printed twice: its bytes in hexadecimal, and the text they stand for as UTF-8,
 // read as Windows-1252 by each build's own means: on Windows by the system's table of the
 // code page, on Linux by the layers' reading.
@@ -102,6 +103,14 @@ int Dump() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "code-page") == 0) {
+#ifdef _WIN32
+        std::printf("%u\n", GetACP());
+#else
+        std::printf("1252\n");
+#endif
+        return 0;
+    }
     if (argc < 3) {
         return Usage();
     }
