@@ -37,8 +37,9 @@ std::string Windows1252FromWide(const std::wstring& text) {
     }
     int length = static_cast<int>(units.size());
     std::string bytes(units.size(), '\0');
-    int n = WideCharToMultiByte(Windows1252, 0, units.data(), length, bytes.data(), length, "?",
-                                nullptr);
+    // A letter typed with a separate accent becomes the one letter of 1252 where there is one.
+    int n = WideCharToMultiByte(Windows1252, WC_COMPOSITECHECK, units.data(), length, bytes.data(),
+                                length, "?", nullptr);
     bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
     return bytes;
 }

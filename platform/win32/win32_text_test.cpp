@@ -25,6 +25,7 @@ TEST(Win32Text, TypedTextIsStoredAsWindows1252WithWindowsBestFit) {
         {L"Łukasz Łódź", "Lukasz L\xF3"
                          "dz"},
         {L"MÃ¼ller ‘’", "M\xC3\xBCller \x91\x92"},
+        {L"Zoe\x0308", "Zo\xEB"}, // e and a combining diaeresis: ë
         {L"Жанна", "?????"},
         {L"\U0001F98A fox", "? fox"}, // one character beyond the BMP, one '?'
         {L"\xD800x", "?x"},           // a lone surrogate
