@@ -672,6 +672,14 @@ class ResultsFaults : public ResultsFolder {
 TEST_F(ResultsFaults, EachEndsInItsStateStaysPlayableAndKeepsALaterSave) {
     for (const FileFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
+#ifdef __EMSCRIPTEN__
+        // In node every program is root and cannot fork to give that up, and its file calls
+        // make a FIFO as a plain file: those faults cannot be staged there.
+        if (fault.Unprivileged || std::string(fault.Name) == "a FIFO in its place") {
+            std::printf("[ SKIPPED  ] %s: cannot be staged in node\n", fault.Name);
+            continue;
+        }
+#endif
         TearDown();
         SetUp();
         EXPECT_EQ(RunFaultAs(fault, folder_), "");

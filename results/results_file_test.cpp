@@ -217,6 +217,14 @@ TEST_F(ResultsFile, AFolderInTheFilesPlaceIsNeitherReadNorWritten) {
     EXPECT_TRUE(std::filesystem::is_empty(ResultsPath));
 }
 
+// In node (the WebAssembly build) every program is root, whose file calls no permission
+// stops, and no child can be forked to give that up: the permission cases skip there.
+#ifdef __EMSCRIPTEN__
+#define SKIP_WITHOUT_PRIVILEGE_DROP() GTEST_SKIP() << "node can neither fork nor drop root"
+#else
+#define SKIP_WITHOUT_PRIVILEGE_DROP()
+#endif
+
 #ifndef _WIN32
 // Permissions do not stop the super-user, so as root the check runs in a child process
 // that has given up root for the unprivileged user "nobody". True when check held.
@@ -313,6 +321,7 @@ void WriteWhole(const std::string& path, const Bytes& bytes) {
 }
 
 TEST_F(ResultsFile, ASaveToAReadOnlyFileWritesNothing) {
+    SKIP_WITHOUT_PRIVILEGE_DROP();
     bool held = HoldsWithoutPrivileges(folder_, [] {
         WriteWhole(ResultsPath, EmptyImage());
         ReadOnly readOnly(ResultsPath);
@@ -331,6 +340,7 @@ TEST_F(ResultsFile, ASaveToAReadOnlyFileWritesNothing) {
 // the file can be written and read again (another program let go of it), until the next
 // new game reads it.
 TEST_F(ResultsFile, AFileThatCannotBeReadGivesEmptyTablesAndIsNeverWrittenOver) {
+    SKIP_WITHOUT_PRIVILEGE_DROP();
     bool held = HoldsWithoutPrivileges(folder_, [] {
         Bytes image = EmptyImage();
         PutRow(image, 4, 1, "Ann", 12);
