@@ -24,9 +24,10 @@ endif()
 # top-level list once every folder has added its sources to quenmire_core.
 set(QUENMIRE_TEST_CORE quenmire_core_threads)
 # A small pool of workers is made before main, since a thread asked for later would wait
-# for the event loop that a blocked main never returns to; files are the real ones.
+# for the event loop that a blocked main never returns to; files are the real ones, and a
+# heap that refuses returns null, as the memory service promises, instead of aborting.
 set(QUENMIRE_WEB_TEST_LINK_FLAGS -pthread -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=1 -sNODERAWFS=1
-                                 -sINITIAL_MEMORY=64MB -sENVIRONMENT=node)
+                                 -sINITIAL_MEMORY=256MB -sABORTING_MALLOC=0 -sENVIRONMENT=node)
 function(quenmire_add_threaded_core)
   get_target_property(sources quenmire_core SOURCES)
   add_library(quenmire_core_threads STATIC ${sources})
