@@ -1,0 +1,145 @@
+// Menus, message boxes and the dialogs as HTML on the page, each run in its own modal loop.
+#include <cstdio>
+#include <cstring>
+#include <emscripten.h>
+#include <string>
+
+#include "platform/posix/windows_1252.h"
+#include "platform/web/web_layer.h"
+#include "results/results_file.h"
+#include "results/top10.h"
+#include "rules/game_state.h"
+
+namespace {
+
+EM_JS(int, OpenPageMenu, (const int32_t* ids, const char* const* texts, int count, int x, int y), {
+    const items = [];
+    for (let i = 0; i < count; ++i) {
+        items.push([ HEAP32[(ids >> 2) + i], UTF8ToString(HEAP32[(texts >> 2) + i]) ]);
+    }
+    return QuenmirePage.openMenu(items, x, y);
+});
+EM_JS(int, OpenPageMessageBox, (const char* text, const char* caption, int kind),
+      { return QuenmirePage.openMessageBox(UTF8ToString(text), UTF8ToString(caption), kind); });
+EM_JS(int, OpenPageOptions, (int level), { return QuenmirePage.openOptions(level); });
+EM_JS(int, OpenPageName, (const char* name), { return QuenmirePage.openName(UTF8ToString(name)); });
+EM_JS(int, OpenPageTop10, (int width, int height, int okTop, int okCentre),
+      { return QuenmirePage.openTop10(width, height, okTop, okCentre); });
+EM_JS(void, DescribePageTop10, (int token, const char* text),
+      { QuenmirePage.describeTop10(token, UTF8ToString(text)); });
+// Takes the ended dialog off the page; its text, if asked for, into out (UTF-8).
+EM_JS(void, FinishPageDialog, (int token, char* out, int capacity), {
+    const entry = QuenmirePage.takeEnded(token);
+    if (out && capacity > 0)
+        stringToUTF8(entry && entry.text ? entry.text : "", out, capacity);
+});
+
+// The Top 10's client area: the outer 320 x (caption + 290) less a dialog frame of 3 pixels.
+constexpr int32_t DialogFrame = 3;
+constexpr int32_t Top10ClientWidth = Top10Width - 2 * DialogFrame;
+constexpr int32_t Top10ClientHeight = 290 - 2 * DialogFrame;
+constexpr int32_t Top10OkTop = 250;
+
+// What the Options dialog's field holds on OK, as the up-down reports it: the position in
+// the low 16 bits, and a nonzero high half when it is not a whole number within low..high.
+int32_t OptionsAnswer(const char* field, int32_t low, int32_t high, int32_t level) {
+    constexpr int32_t NotInRange = 1 << 16;
+    int32_t value = 0;
+    int32_t digits = 0;
+    const char* c = field;
+    while (*c == ' ') {
+        ++c;
+    }
+    for (; *c >= '0' && *c <= '9' && digits < 6; ++c, ++digits) {
+        value = value * 10 + (*c - '0');
+    }
+    while (*c == ' ') {
+        ++c;
+    }
+    if (digits == 0 || *c != '\0' || value < low || value > high) {
+        return NotInRange | (level & 0xFFFF);
+    }
+    return value;
+}
+
+// The table of the current level as text, for readers of the page and its tests.
+std::string Top10Text() {
+    std::string text;
+    int32_t table = Game.Level - LowestLevel;
+    if (table < 0 || table >= ResultTableCount) {
+        return text;
+    }
+    for (int32_t k = 0; k < ResultRowCount; ++k) {
+        const ResultEntry& row = ResultsTable.Rows[table][k];
+        std::string name = Windows1252ToUtf8(EntryName(row));
+        char moves[16];
+        std::snprintf(moves, sizeof moves, "%d", static_cast<int>(row.Moves));
+        text +=
+            std::to_string(k + 1) + ". " + (name.empty() ? "NoName" : name) + " " + moves + "; ";
+    }
+    return text + "Fox: " + std::to_string(Game.Level);
+}
+
+} // namespace
+
+void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
+    if (items == nullptr || count <= 0) {
+        return;
+    }
+    int32_t ids[16];
+    const char* texts[16];
+    int32_t n = count < 16 ? count : 16;
+    for (int32_t i = 0; i < n; ++i) {
+        ids[i] = static_cast<int32_t>(items[i].Id);
+        texts[i] = items[i].Text != nullptr ? items[i].Text : "";
+    }
+    int32_t token = OpenPageMenu(ids, texts, n, screenPoint.X, screenPoint.Y);
+    int32_t chosen = RunModalLoop(token);
+    FinishPageDialog(token, nullptr, 0);
+    // As a menu's WM_COMMAND does, the choice arrives once the menu has gone.
+    if (chosen != 0) {
+        PostWebEvent(EventCommand, chosen);
+    }
+}
+
+int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+    int32_t token =
+        OpenPageMessageBox(text != nullptr ? text : "", caption != nullptr ? caption : "", kind);
+    int32_t answer = RunModalLoop(token);
+    FinishPageDialog(token, nullptr, 0);
+    return answer;
+}
+
+int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+    int32_t token = OpenPageOptions(level);
+    int32_t result = RunModalLoop(token);
+    char field[64];
+    FinishPageDialog(token, field, sizeof field);
+    if (result == 1 && chosen != nullptr) {
+        *chosen = OptionsAnswer(field, low, high, level);
+    }
+    return result == 1 ? 1 : 2;
+}
+
+void RunNameDialog(char* name, size_t capacity) {
+    if (name == nullptr || capacity == 0) {
+        return;
+    }
+    std::string shown = Windows1252ToUtf8(std::string_view(name, strnlen(name, capacity)));
+    int32_t token = OpenPageName(shown.c_str());
+    RunModalLoop(token);
+    // Four bytes a character at most: room for every character the name can keep.
+    char typed[4 * PlayerNameCapacity + 1];
+    FinishPageDialog(token, typed, sizeof typed);
+    Utf8ToWindows1252(typed, name, capacity);
+}
+
+void RunTop10Dialog() {
+    FillTop10RowRects();
+    int32_t token = OpenPageTop10(Top10ClientWidth, Top10ClientHeight, Top10OkTop, Top10Width / 2);
+    PaintSurface surface{CanvasTop10, Rect{0, 0, Top10ClientWidth, Top10ClientHeight}};
+    PaintTop10(&surface);
+    DescribePageTop10(token, Top10Text().c_str());
+    RunModalLoop(token);
+    FinishPageDialog(token, nullptr, 0);
+}

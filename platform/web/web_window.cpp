@@ -1,0 +1,128 @@
+// The main window on the page: a canvas on the desk, its shape as a mask, the pointer.
+#include <cstring>
+#include <emscripten.h>
+#include <vector>
+
+#include "platform/web/web_layer.h"
+#include "skin/window_shape.h"
+
+struct PlatformRegion {
+    std::vector<Rect> Rects;
+};
+
+namespace {
+
+EM_JS(void, PlacePageWindow, (int x, int y, int w, int h),
+      { QuenmirePage.placeWindow(x, y, w, h); });
+EM_JS(void, ShowPageWindow, (), { QuenmirePage.showWindow(); });
+EM_JS(void, SetPageShape, (const int32_t* rects, int count),
+      { QuenmirePage.setShape(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count)); });
+EM_JS(void, ReadPagePoint, (int32_t * out, int which), {
+    const p = which == = 0 ? QuenmirePage.pointer() : QuenmirePage.screen();
+    HEAP32[out >> 2] = p[0];
+    HEAP32[(out >> 2) + 1] = p[1];
+});
+EM_JS(void, ReadPageWindowRect, (int32_t * out), {
+    const r = QuenmirePage.windowRect();
+    for (let i = 0; i < 4; ++i)
+        HEAP32[(out >> 2) + i] = r[i];
+});
+EM_JS(void, CapturePagePointer, (bool capture), {
+    if (capture)
+        QuenmirePage.capture();
+    else
+        QuenmirePage.release();
+});
+
+// The batch's rectangles into rects; false when the block is not a well-formed batch that
+// fits in blockSize bytes.
+bool ReadBatch(const void* block, size_t blockSize, std::vector<Rect>* rects) {
+    if (block == nullptr || blockSize < sizeof(RectBatch)) {
+        return false;
+    }
+    RectBatch header;
+    std::memcpy(&header, block, sizeof header);
+    if (header.dwSize != RectBatchHeaderSize || header.iType != RectBatchTypeRectangles ||
+        header.nCount > (blockSize - sizeof(RectBatch)) / sizeof(Rect)) {
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(block) + sizeof(RectBatch);
+    for (uint32_t i = 0; i < header.nCount; ++i) {
+        Rect r;
+        std::memcpy(&r, bytes + i * sizeof(Rect), sizeof r);
+        if (r.Right > r.Left && r.Bottom > r.Top) {
+            rects->push_back(r);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool CreatePlatformWindow(const char*, const char*) {
+    NoteWindowCreated();
+    return true;
+}
+
+Size PrimaryScreenSize() {
+    int32_t size[2] = {0, 0};
+    ReadPagePoint(size, 1);
+    return Size{size[0], size[1]};
+}
+
+void PlaceMainWindow(Point position, Size size) {
+    PlacePageWindow(position.X, position.Y, size.Width, size.Height);
+}
+
+Rect MainWindowScreenRect() {
+    int32_t r[4] = {0, 0, 0, 0};
+    ReadPageWindowRect(r);
+    return Rect{r[0], r[1], r[2], r[3]};
+}
+
+void ShowMainWindow() {
+    ShowPageWindow();
+}
+
+PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
+    std::vector<Rect> rects;
+    if (!ReadBatch(block, blockSize, &rects)) {
+        return result;
+    }
+    if (result == nullptr) {
+        result = new PlatformRegion;
+    }
+    // The mask ORs them as it fills: overlapping rectangles need no merging here.
+    result->Rects.insert(result->Rects.end(), rects.begin(), rects.end());
+    return result;
+}
+
+void DeleteRegion(PlatformRegion* region) {
+    delete region;
+}
+
+void SetMainWindowShape(PlatformRegion* region) {
+    if (region == nullptr) {
+        return;
+    }
+    static_assert(sizeof(Rect) == 4 * sizeof(int32_t));
+    SetPageShape(reinterpret_cast<const int32_t*>(region->Rects.data()),
+                 static_cast<int>(region->Rects.size()));
+    delete region;
+}
+
+Point PointerPosition() {
+    int32_t p[2] = {0, 0};
+    ReadPagePoint(p, 0);
+    return Point{p[0], p[1]};
+}
+
+void CapturePointer() {
+    NotePointerCaptured(true);
+    CapturePagePointer(true);
+}
+
+void ReleasePointer() {
+    NotePointerCaptured(false);
+    CapturePagePointer(false);
+}
