@@ -213,7 +213,13 @@ var QuenmirePage = (function () {
       }
     }
     ctx.putImageData(out, l, t);
+    if (surface === 0 && !firstFrame) {
+      firstFrame = true;
+      performance.mark('quenmire-first-frame');
+      document.body.dataset.state = 'running';
+    }
   }
+  let firstFrame = false;
 
   // An 8-bit picture through its palette (BITMAPINFOHEADER, 256 RGBQUADs, rows bottom-up).
   function presentIndexed8(surface, header, pixels) {
@@ -817,6 +823,7 @@ var QuenmirePage = (function () {
     openTop10, describeTop10, takeEnded, openAbout, startAboutTicks, closeAbout, aboutShowing,
     minimize, destroyWindow, ended: ended_, acquireLock, unlock, mountStore, setPageBusy,
     openInTab, layers,
+    idle: () => queue.length === 0 && waiter !== null,
     pointer: () => [pointerX, pointerY],
     screen: () => [desk.clientWidth, desk.clientHeight],
     windowRect: () => [windowLeft, windowTop, windowLeft + windowWidth, windowTop + windowHeight],

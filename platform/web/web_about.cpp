@@ -11,6 +11,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, OpenPageAbout, (uint32_t showing, int width, int height),
       { QuenmirePage.openAbout(showing, width, height); });
 EM_JS(void, StartPageAboutTicks, (uint32_t showing), { QuenmirePage.startAboutTicks(showing); });
@@ -22,6 +23,7 @@ EM_JS(void, FocusPageAboutControl, (), {
         c.focus();
 });
 EM_JS(void, SetPageBusyForAbout, (bool busy), { QuenmirePage.setPageBusy(busy); });
+// clang-format on
 
 // The control, 196 x 188 dialog units of the classic 8-point base (6/4 and 13/8 pixels).
 constexpr int32_t AboutControlWidth = (196 * 6 + 2) / 4;

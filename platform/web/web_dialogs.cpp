@@ -12,6 +12,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, OpenPageMenu, (const int32_t* ids, const char* const* texts, int count, int x, int y), {
     const items = [];
     for (let i = 0; i < count; ++i) {
@@ -33,6 +34,7 @@ EM_JS(void, FinishPageDialog, (int token, char* out, int capacity), {
     if (out && capacity > 0)
         stringToUTF8(entry && entry.text ? entry.text : "", out, capacity);
 });
+// clang-format on
 
 // The Top 10's client area: the outer 320 x (caption + 290) less a dialog frame of 3 pixels.
 constexpr int32_t DialogFrame = 3;

@@ -43,6 +43,7 @@ Rect WholeWindow() {
     return Rect{0, 0, MainWindowSize.Width, MainWindowSize.Height};
 }
 
+// clang-format off
 EM_ASYNC_JS(void, WaitForPageEvent, (int32_t * out), {
     const e = await QuenmirePage.next();
     for (let i = 0; i < 4; ++i)
@@ -51,7 +52,7 @@ EM_ASYNC_JS(void, WaitForPageEvent, (int32_t * out), {
 EM_JS(void, PostPageEvent, (int32_t kind, int32_t a), { QuenmirePage.post(kind, a); });
 EM_JS(void, StartPageTimer, (), {
     if (!QuenmirePage.cellTimer) {
-        QuenmirePage.cellTimer = setInterval(() = > QuenmirePage.post(1), 50);
+        QuenmirePage.cellTimer = setInterval(() => QuenmirePage.post(1), 50);
     }
 });
 EM_JS(void, StopPageTimer, (), {
@@ -62,6 +63,7 @@ EM_JS(void, MinimizePage, (), { QuenmirePage.minimize(); });
 EM_JS(void, DestroyPageWindow, (), { QuenmirePage.destroyWindow(); });
 EM_JS(void, BeginPageDrag, (), { QuenmirePage.beginDrag(); });
 EM_JS(void, SetPageBusy, (bool busy), { QuenmirePage.setPageBusy(busy); });
+// clang-format on
 
 void PaintMarked() {
     if (!IsEmpty(Invalid) && WindowExists && !WindowDestroyed) {

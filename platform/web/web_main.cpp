@@ -3,7 +3,9 @@
 
 #include "shell/startup.h"
 
+// clang-format off
 EM_JS(void, TellPageTheEnd, (int code), { QuenmirePage.ended(code); });
+// clang-format on
 
 int main() {
     int code = RunApplication();

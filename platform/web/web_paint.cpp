@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 EM_JS(void, PresentOnPage, (int surface, const uint32_t* pixels, int w, int h, const int32_t* clip),
       {
           QuenmirePage.presentImage(surface, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + w * h),
@@ -33,6 +34,7 @@ EM_JS(void, RasteriseOnPage,
               width, height, QuenmirePage.text1252(HEAPU8.subarray(text, text + length)));
           HEAPU8.set(lit, buffer);
       });
+// clang-format on
 
 struct Bitmap8Header { // the fields of a BITMAPINFOHEADER read here
     int32_t Size;

@@ -16,6 +16,7 @@ namespace {
 // filled from it before the game starts and written back after every change.
 constexpr char StoreFolder[] = "/quenmire/";
 
+// clang-format off
 EM_ASYNC_JS(bool, AcquirePageLock, (const char* name),
             { return await QuenmirePage.acquireLock(UTF8ToString(name)); });
 EM_JS(void, ReleasePageLock, (), { QuenmirePage.unlock(); });
@@ -40,6 +41,7 @@ EM_JS(void, CopyPageBitmap, (int id, uint32_t* pixels), {
 });
 EM_ASYNC_JS(void, LoadPageFonts, (bool withFile), { await QuenmirePage.loadFonts(withFile); });
 EM_JS(void, OpenPageTab, (const char* url), { QuenmirePage.openInTab(UTF8ToString(url)); });
+// clang-format on
 
 // A file name of the game's folder: the part after the last '/'.
 std::string BaseName(const std::string& path) {

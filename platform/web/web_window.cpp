@@ -12,13 +12,14 @@ struct PlatformRegion {
 
 namespace {
 
+// clang-format off
 EM_JS(void, PlacePageWindow, (int x, int y, int w, int h),
       { QuenmirePage.placeWindow(x, y, w, h); });
 EM_JS(void, ShowPageWindow, (), { QuenmirePage.showWindow(); });
 EM_JS(void, SetPageShape, (const int32_t* rects, int count),
       { QuenmirePage.setShape(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count)); });
 EM_JS(void, ReadPagePoint, (int32_t * out, int which), {
-    const p = which == = 0 ? QuenmirePage.pointer() : QuenmirePage.screen();
+    const p = which === 0 ? QuenmirePage.pointer() : QuenmirePage.screen();
     HEAP32[out >> 2] = p[0];
     HEAP32[(out >> 2) + 1] = p[1];
 });
@@ -33,6 +34,7 @@ EM_JS(void, CapturePagePointer, (bool capture), {
     else
         QuenmirePage.release();
 });
+// clang-format on
 
 // The batch's rectangles into rects; false when the block is not a well-formed batch that
 // fits in blockSize bytes.
