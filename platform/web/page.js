@@ -823,7 +823,8 @@ var QuenmirePage = (function () {
     openTop10, describeTop10, takeEnded, openAbout, startAboutTicks, closeAbout, aboutShowing,
     minimize, destroyWindow, ended: ended_, acquireLock, unlock, mountStore, setPageBusy,
     openInTab, layers,
-    idle: () => queue.length === 0 && waiter !== null,
+    // The game waits for the next event with none queued, or has ended.
+    idle: () => (queue.length === 0 && waiter !== null) || destroyed,
     pointer: () => [pointerX, pointerY],
     screen: () => [desk.clientWidth, desk.clientHeight],
     windowRect: () => [windowLeft, windowTop, windowLeft + windowWidth, windowTop + windowHeight],

@@ -353,10 +353,12 @@ async function main() {
         const target = await opened;
         assert.ok(target.url().endsWith(ending), target.url());
         assert.equal(await windowVisible(page), false);
-        await page.click('#restore');
-        assert.equal(await windowVisible(page), true);
+        // The new tab is in front now: the game's tab comes back before it is clicked.
         const other = await target.page();
         if (other) await other.close();
+        await page.bringToFront();
+        await page.click('#restore');
+        assert.equal(await windowVisible(page), true);
       }
     });
 
