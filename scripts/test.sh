@@ -29,6 +29,17 @@ deb="build/deb/quenmire_$(dpkg-parsechangelog -S Version)_$(dpkg --print-archite
 QUENMIRE_SOURCE_DIR="$PWD" QUENMIRE_DEB="$deb" /usr/bin/python3 tests/install/install_test.py Debian
 # --------------------------------------------------------------------------------------
 
+# --- Browser build: WebAssembly with Debian's emscripten; the core's tests run in node, the
+# page end to end in headless chromium (puppeteer-core from npm, no browser downloaded) ----
+echo "== Browser build (WebAssembly) and tests in node and chromium"
+scripts/ensure-packages.sh packages-web.txt packages-web-test.txt
+# Node from another source may come without npm; Debian's then brings it.
+command -v npm >/dev/null || scripts/ensure-packages.sh packages-web-npm.txt
+cmake --preset web -DQUENMIRE_BUILD_TESTS=ON
+cmake --build --preset web -j "$jobs"
+ctest --preset web -j "$jobs"
+# --------------------------------------------------------------------------------------
+
 # --- Windows build: cross-compiled with mingw-w64, tested under Wine + Xvfb --------------
 echo "== Windows build (32-bit, mingw-w64) and tests under Wine"
 scripts/ensure-packages.sh packages-windows-build.txt packages-windows.txt
