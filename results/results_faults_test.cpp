@@ -673,9 +673,11 @@ TEST_F(ResultsFaults, EachEndsInItsStateStaysPlayableAndKeepsALaterSave) {
     for (const FileFault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
 #ifdef __EMSCRIPTEN__
-        // In node every program is root and cannot fork to give that up, and its file calls
-        // make a FIFO as a plain file: those faults cannot be staged there.
-        if (fault.Unprivileged || std::string(fault.Name) == "a FIFO in its place") {
+        // In node every program is root and cannot fork to give that up, its file calls
+        // make a FIFO as a plain file and no second name for a file: those faults cannot
+        // be staged there.
+        if (fault.Unprivileged || std::string(fault.Name) == "a FIFO in its place" ||
+            std::string(fault.Name) == "a file with a second name") {
             std::printf("[ SKIPPED  ] %s: cannot be staged in node\n", fault.Name);
             continue;
         }

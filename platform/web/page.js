@@ -221,32 +221,27 @@ var QuenmirePage = (function () {
   }
   let firstFrame = false;
 
-  // An 8-bit picture through its palette (BITMAPINFOHEADER, 256 RGBQUADs, rows bottom-up).
-  function presentIndexed8(surface, header, pixels) {
+  // An 8-bit picture through its palette (0x00RRGGBB colours), rows bottom-up with no gap.
+  function presentIndexed8(surface, w, h, palette, pixels) {
     const ctx = surfaces[surface];
     if (!ctx) return;
-    const view = new DataView(header.buffer, header.byteOffset);
-    const w = view.getInt32(4, true), h = Math.abs(view.getInt32(8, true));
-    const topDown = view.getInt32(8, true) < 0;
     const out = new ImageData(w, h);
-    const stride = (w + 3) & ~3;
     for (let y = 0; y < h; ++y) {
-      const row = topDown ? y : h - 1 - y;
+      const row = h - 1 - y;
       for (let x = 0; x < w; ++x) {
-        const q = 40 + 4 * pixels[row * stride + x];
+        const c = palette[pixels[row * w + x]];
         const o = 4 * (y * w + x);
-        out.data[o] = header[q + 2];
-        out.data[o + 1] = header[q + 1];
-        out.data[o + 2] = header[q];
+        out.data[o] = (c >>> 16) & 255;
+        out.data[o + 1] = (c >>> 8) & 255;
+        out.data[o + 2] = c & 255;
         out.data[o + 3] = 255;
       }
     }
     ctx.putImageData(out, 0, 0);
   }
 
-  // Flags with the meanings of the DrawText flags (platform.h).
-  const TextCenter = 0x1, TextRight = 0x2, TextVCenter = 0x4, TextSingleLine = 0x20,
-        TextNoClip = 0x100, TextEndEllipsis = 0x8000;
+  // The text flags of platform.h: left, top and cut off at the box unless they say otherwise.
+  const TextRight = 1 << 0, TextVCenter = 1 << 1, TextSingleLine = 1 << 2, TextEndEllipsis = 1 << 5;
 
   function colour(rgb) {
     return '#' + (rgb & 0xFFFFFF).toString(16).padStart(6, '0');
@@ -261,11 +256,9 @@ var QuenmirePage = (function () {
     ctx.beginPath();
     ctx.rect(clip[0], clip[1], clip[2] - clip[0], clip[3] - clip[1]);
     ctx.clip();
-    if (!(flags & TextNoClip)) {
-      ctx.beginPath();
-      ctx.rect(l, t, r - l, b - t);
-      ctx.clip();
-    }
+    ctx.beginPath();
+    ctx.rect(l, t, r - l, b - t);
+    ctx.clip();
     ctx.font = f.css;
     ctx.textBaseline = 'alphabetic';
     let shown = text;
@@ -277,8 +270,7 @@ var QuenmirePage = (function () {
     }
     const width = Math.ceil(ctx.measureText(shown).width);
     let x = l;
-    if (flags & TextCenter) x = l + Math.floor((r - l - width) / 2);
-    else if (flags & TextRight) x = r - width;
+    if (flags & TextRight) x = r - width;
     let y = t;
     if ((flags & TextVCenter) && (flags & TextSingleLine)) y = t + Math.floor((b - t - f.height) / 2);
     if (opaque) {

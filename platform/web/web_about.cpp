@@ -64,7 +64,7 @@ bool HandleAboutEvent(const WebEvent& event) {
         }
         return true;
     case EventAboutCommand:
-        OnAboutCommand(event.A);
+        OnAboutClose();
         return true;
     case EventAboutPress:
         OnAboutControlPress();

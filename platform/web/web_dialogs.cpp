@@ -42,10 +42,13 @@ constexpr int32_t Top10ClientWidth = Top10Width - 2 * DialogFrame;
 constexpr int32_t Top10ClientHeight = 290 - 2 * DialogFrame;
 constexpr int32_t Top10OkTop = 250;
 
-// What the Options dialog's field holds on OK, as the up-down reports it: the position in
-// the low 16 bits, and a nonzero high half when it is not a whole number within low..high.
-int32_t OptionsAnswer(const char* field, int32_t low, int32_t high, int32_t level) {
-    constexpr int32_t NotInRange = 1 << 16;
+// The buttons of the page's dialogs, as page.js numbers them.
+constexpr int32_t PageButtonOk = 1;
+constexpr int32_t PageButtonYes = 6;
+
+// The Options field's text as a level: a whole number within low..high, spaces around it
+// allowed; false for anything else.
+bool WholeNumberIn(const char* field, int32_t low, int32_t high, int32_t* level) {
     int32_t value = 0;
     int32_t digits = 0;
     const char* c = field;
@@ -59,9 +62,10 @@ int32_t OptionsAnswer(const char* field, int32_t low, int32_t high, int32_t leve
         ++c;
     }
     if (digits == 0 || *c != '\0' || value < low || value > high) {
-        return NotInRange | (level & 0xFFFF);
+        return false;
     }
-    return value;
+    *level = value;
+    return true;
 }
 
 // The table of the current level as text, for readers of the page and its tests.
@@ -104,23 +108,30 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     }
 }
 
-int32_t ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
+MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
     int32_t token =
         OpenPageMessageBox(text != nullptr ? text : "", caption != nullptr ? caption : "", kind);
-    int32_t answer = RunModalLoop(token);
+    int32_t button = RunModalLoop(token);
     FinishPageDialog(token, nullptr, 0);
-    return answer;
+    if (kind == MessageQuestionYesNo) {
+        return button == PageButtonYes ? AnswerYes : AnswerNo;
+    }
+    return AnswerOk;
 }
 
-int32_t RunOptionsDialog(int32_t low, int32_t high, int32_t level, int32_t* chosen) {
+OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
     int32_t token = OpenPageOptions(level);
-    int32_t result = RunModalLoop(token);
+    int32_t button = RunModalLoop(token);
     char field[64];
     FinishPageDialog(token, field, sizeof field);
-    if (result == 1 && chosen != nullptr) {
-        *chosen = OptionsAnswer(field, low, high, level);
+    if (button != PageButtonOk) {
+        return OptionsAnswer{OptionsCancelled, level};
     }
-    return result == 1 ? 1 : 2;
+    int32_t chosen = 0;
+    if (!WholeNumberIn(field, low, high, &chosen)) {
+        return OptionsAnswer{OptionsNoLevel, level};
+    }
+    return OptionsAnswer{OptionsChosen, chosen};
 }
 
 void RunNameDialog(char* name, size_t capacity) {

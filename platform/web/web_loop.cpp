@@ -6,10 +6,10 @@
 #include "about/about_dialog.h"
 #include "platform/web/web_layer.h"
 #include "results/results_file.h"
-#include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "skin/layout.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ Rect Union(const Rect& a, const Rect& b) {
 }
 
 Rect WholeWindow() {
-    return Rect{0, 0, MainWindowSize.Width, MainWindowSize.Height};
+    return Rect{0, 0, WindowSize.Width, WindowSize.Height};
 }
 
 // clang-format off
@@ -113,7 +113,7 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
     Point p{event.A, event.B};
     switch (event.Kind) {
     case EventTimer:
-        OnCellTimer(CellTimerId);
+        OnCellTimer();
         break;
     case EventCommand:
         OnCommand(static_cast<uint32_t>(event.A));

@@ -13,9 +13,10 @@ EM_JS(void, PresentOnPage, (int surface, const uint32_t* pixels, int w, int h, c
                                     w, h, HEAP32.subarray(clip >> 2, (clip >> 2) + 4));
       });
 EM_JS(void, PresentIndexedOnPage,
-      (int surface, const uint8_t* header, const uint8_t* pixels, int size), {
-          QuenmirePage.presentIndexed8(surface, HEAPU8.subarray(header, header + 40 + 1024),
-                                       HEAPU8.subarray(pixels, pixels + size));
+      (int surface, int width, int height, const uint32_t* palette, const uint8_t* pixels), {
+          QuenmirePage.presentIndexed8(surface, width, height,
+                                       HEAPU32.subarray(palette >> 2, (palette >> 2) + 256),
+                                       HEAPU8.subarray(pixels, pixels + width * height));
       });
 EM_JS(void, DrawTextOnPage,
       (int surface, const int32_t* box, const uint8_t* text, int length, int font, uint32_t flags,
@@ -36,12 +37,6 @@ EM_JS(void, RasteriseOnPage,
       });
 // clang-format on
 
-struct Bitmap8Header { // the fields of a BITMAPINFOHEADER read here
-    int32_t Size;
-    int32_t Width;
-    int32_t Height;
-};
-
 } // namespace
 
 void PresentImage(PaintSurface* surface, const CoreImage& image) {
@@ -51,19 +46,13 @@ void PresentImage(PaintSurface* surface, const CoreImage& image) {
     PresentOnPage(surface->Canvas, image.Pixels, image.Width, image.Height, &surface->Clip.Left);
 }
 
-void PresentIndexed8(PaintSurface* surface, const void* header, const uint8_t* pixels) {
-    if (surface == nullptr || header == nullptr || pixels == nullptr) {
+void PresentIndexed8(PaintSurface* surface, int32_t width, int32_t height, const uint32_t* palette,
+                     const uint8_t* pixels) {
+    if (surface == nullptr || palette == nullptr || pixels == nullptr || width <= 0 ||
+        width % 4 != 0 || height < 1 || width > 0x7FFF || height > 0x7FFF) {
         return;
     }
-    Bitmap8Header h;
-    std::memcpy(&h, header, sizeof h);
-    int32_t rows = h.Height < 0 ? -h.Height : h.Height;
-    if (h.Size != 40 || h.Width <= 0 || rows <= 0 || h.Width > 0x7FFF || rows > 0x7FFF) {
-        return;
-    }
-    int32_t stride = (h.Width + 3) & ~3;
-    PresentIndexedOnPage(surface->Canvas, static_cast<const uint8_t*>(header), pixels,
-                         stride * rows);
+    PresentIndexedOnPage(surface->Canvas, width, height, palette, pixels);
 }
 
 void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const TextStyle& style) {

@@ -99,10 +99,6 @@ PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, siz
     return result;
 }
 
-void DeleteRegion(PlatformRegion* region) {
-    delete region;
-}
-
 void SetMainWindowShape(PlatformRegion* region) {
     if (region == nullptr) {
         return;
