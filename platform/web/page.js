@@ -153,27 +153,33 @@ var QuenmirePage = (function () {
     }
     if (captured || inShape(pointerX, pointerY)) post(EventMove, pointerX, pointerY);
   });
+  // A press on the window's shape goes to the game, which answers (HitTest) whether it is
+  // one of its own or a press on the skin that drags the window. Its release goes to the
+  // game too, whenever it comes: the game takes events in order, so it has taken the
+  // press, and knows whether it captured the pointer, by the time the release reaches it.
+  let pendingDrag = null, pressOpen = false;
   game.addEventListener('pointerdown', (event) => {
     const [x, y] = windowPoint(event);
     [pointerX, pointerY] = [x, y];
-    if (!inShape(x, y) || (event.button !== 0 && event.button !== 2)) return;
+    if (!inShape(x, y) || (event.button !== 0 && event.button !== 2) || pressOpen) return;
     event.preventDefault();
     pointerId = event.pointerId;
-    // A press on the skin outside the buttons and the board drags the window; the game
-    // answers which it is (HitTest) when it takes the press.
+    pressOpen = true;
     pendingDrag = {x: event.clientX, y: event.clientY, left: windowLeft, top: windowTop};
     post(EventPress, x, y, event.button);
   });
-  let pendingDrag = null;
-  document.addEventListener('pointerup', (event) => {
+  const lift = (event) => {
     [pointerX, pointerY] = windowPoint(event);
-    if (drag || pendingDrag) {
-      drag = null;
-      pendingDrag = null;
-      if (!captured) return;
+    drag = null;
+    pendingDrag = null;
+    if (pressOpen) {
+      pressOpen = false;
+      post(EventRelease, pointerX, pointerY);
     }
-    if (captured) post(EventRelease, pointerX, pointerY);
-  });
+  };
+  // A touch the browser takes over (a scroll, a gesture) ends like a release.
+  document.addEventListener('pointerup', lift);
+  document.addEventListener('pointercancel', lift);
   game.addEventListener('contextmenu', (event) => event.preventDefault());
 
   function beginDrag() {
