@@ -22,7 +22,6 @@ EM_JS(void, FocusPageAboutControl, (), {
     if (c)
         c.focus();
 });
-EM_JS(void, SetPageBusyForAbout, (bool busy), { QuenmirePage.setPageBusy(busy); });
 // clang-format on
 
 // The control, 196 x 188 dialog units of the classic 8-point base (6/4 and 13/8 pixels).
@@ -41,7 +40,7 @@ void RunAboutDialog(uint32_t showing) {
     OpenShowing = showing;
     Ending = false;
     OpenPageAbout(showing, AboutControlWidth, AboutControlHeight);
-    SetPageBusyForAbout(true);
+    EnterModal();
     OnAboutInit(AboutControlWidth, AboutControlHeight);
     StartPageAboutTicks(showing);
     while (!Ending) {
@@ -51,7 +50,7 @@ void RunAboutDialog(uint32_t showing) {
         }
     }
     ClosePageAbout();
-    SetPageBusyForAbout(false);
+    LeaveModal();
     OpenShowing = 0;
 }
 

@@ -48,6 +48,10 @@ WebEvent WaitForWebEvent();
 // commands, close and minimize); pointer input reaches the window only when modal is false.
 void DispatchMainWindowEvent(const WebEvent& event, bool modal);
 
+// Around every modal loop: while one runs, the page's own links are out of reach.
+void EnterModal();
+void LeaveModal();
+
 // Runs a modal loop until the dialog of token ends; returns its result. While it runs the
 // cell timer keeps ticking and the main window takes no pointer input.
 int32_t RunModalLoop(int32_t token);

@@ -155,9 +155,20 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
     }
 }
 
+void EnterModal() {
+    if (ModalDepth++ == 0) {
+        SetPageBusy(true);
+    }
+}
+
+void LeaveModal() {
+    if (--ModalDepth == 0) {
+        SetPageBusy(false);
+    }
+}
+
 int32_t RunModalLoop(int32_t token) {
-    ++ModalDepth;
-    SetPageBusy(true);
+    EnterModal();
     int32_t result = 0;
     for (;;) {
         WebEvent event = WaitForWebEvent();
@@ -167,9 +178,7 @@ int32_t RunModalLoop(int32_t token) {
         }
         DispatchMainWindowEvent(event, true);
     }
-    if (--ModalDepth == 0) {
-        SetPageBusy(false);
-    }
+    LeaveModal();
     return result;
 }
 
