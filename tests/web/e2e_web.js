@@ -369,10 +369,10 @@ async function main() {
       assert.equal(await windowVisible(page), true);
     });
 
-    let moves = 0;
-    await step('a whole game is won and a name entered', async () => {
-      // Probing the cells of columns and rows 0..8 again and again catches every fox in
-      // fewer than 100 moves: a place in the empty table of level 9.
+    // Probing the cells of columns and rows 0..8 again and again catches every fox in fewer
+    // than 100 moves: a place in the table of level 9. Gives the caption of the dialog
+    // the end of the game opened.
+    async function winGame() {
       let shown = null;
       for (let pass = 0; pass < 6 && !shown; ++pass) {
         for (let row = 0; row < 9 && !shown; ++row) {
@@ -383,16 +383,40 @@ async function main() {
         }
         shown = shown || await waitFor('the end of the game', () => topDialog(page), 3000).catch(() => null);
       }
-      assert.equal(shown, 'Enter your name');
+      return shown;
+    }
+    const rowsOf = (text, name) =>
+      Array.from(text.matchAll(new RegExp(`(\\d+)\\. ${name} (\\d+);`, 'g')), (m) => [Number(m[1]), Number(m[2])]);
+
+    let won = [];
+    await step('a whole game is won and a name entered', async () => {
+      assert.equal(await winGame(), 'Enter your name');
       await page.keyboard.type('Web Łukasz');
       await page.keyboard.press('Enter');
       await settle(page);
       assert.equal(await topDialog(page), 'Top 10');
       const text = await top10Text(page);
-      const match = /1\. Web Lukasz (\d+);/.exec(text);
-      assert.ok(match, text);
-      moves = Number(match[1]);
-      assert.ok(moves > 0 && moves < 100, text);
+      won = rowsOf(text, 'Web Lukasz');
+      assert.equal(won.length, 1, text);
+      assert.ok(won[0][0] === 1 && won[0][1] > 0 && won[0][1] < 100, text);
+      await pressDialogButton(page, 'OK');
+      await waitFor('the save to reach the browser storage',
+                    () => page.evaluate(() => document.body.dataset.saved === 'yes'));
+    });
+
+    await step('the next game offers that name, and Escape takes it', async () => {
+      // Every fox is caught: New Game asks nothing.
+      await pressButton(page, 'file');
+      await chooseMenuItem(page, 'New Game');
+      assert.equal(await topDialog(page), null);
+      assert.equal(await winGame(), 'Enter your name');
+      assert.equal(await page.evaluate(() => document.querySelector('[role=dialog] input').value), 'Web Lukasz');
+      await page.keyboard.press('Escape');
+      await settle(page);
+      assert.equal(await topDialog(page), 'Top 10');
+      const text = await top10Text(page);
+      won = rowsOf(text, 'Web Lukasz');
+      assert.equal(won.length, 2, text);
       await pressDialogButton(page, 'OK');
       await waitFor('the save to reach the browser storage',
                     () => page.evaluate(() => document.body.dataset.saved === 'yes'));
@@ -405,7 +429,7 @@ async function main() {
       await waitFor('the download', () => fs.existsSync(file) && fs.statSync(file).size === 4320);
       exported = fs.readFileSync(file);
       const dump = childProcess.execFileSync(resultsTool, ['dump', file]).toString('latin1');
-      assert.ok(dump.includes(`9 1 ${moves} Web Lukasz\n`), dump);
+      for (const [rank, moves] of won) assert.ok(dump.includes(`9 ${rank} ${moves} Web Lukasz\n`), dump);
     });
 
     await step('a second tab is told the game is open, and the first keeps playing', async () => {
@@ -425,7 +449,7 @@ async function main() {
       await waitFor('the game to start again', () => page.evaluate(() => document.body.dataset.state === 'running'));
       await pressButton(page, 'file');
       await chooseMenuItem(page, 'Top 10');
-      assert.match(await top10Text(page), new RegExp(`^1\\. Web Lukasz ${moves};`));
+      assert.deepEqual(rowsOf(await top10Text(page), 'Web Lukasz'), won);
       await pressDialogButton(page, 'OK');
     });
 
