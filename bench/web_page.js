@@ -14,7 +14,8 @@ const [site, npmDir, runsText] = process.argv.slice(2).map((a, i) => (i < 2 ? pa
 const puppeteer = require(path.join(npmDir, 'node_modules', 'puppeteer-core'));
 const runs = Number(runsText || 5);
 // What the page fetches before its first frame (the help page only when asked for).
-const startFiles = ['index.html', 'page.css', 'page.js', 'quenmire.js', 'quenmire.wasm',
+const startFiles = ['index.html', 'page.css', 'page.js', 'page_dialogs.js', 'page_store.js',
+                    'quenmire.js', 'quenmire.wasm',
                     'skin.bmp', 'cells.bmp', 'buttons.bmp', 'digits.bmp', 'WILLROGE.ttf'];
 
 function median(values) {

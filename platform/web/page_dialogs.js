@@ -1,0 +1,325 @@
+// The game's menus and dialogs as HTML, modal over the page: each open one lies over the
+// page and every earlier one, and only the top one takes input. A dialog's end goes into
+// the game's event queue with its token; the game's loop for that dialog takes it.
+'use strict';
+
+(function (page) {
+  const {post, surfaces} = page;
+  const EventDialogEnd = 5, EventAboutTick = 6, EventAboutCommand = 10, EventAboutPress = 11;
+
+  const layers = [];
+  let nextToken = 1;
+
+  function openLayer(className) {
+    const layer = document.createElement('div');
+    layer.className = 'modal-layer ' + className;
+    layer.style.zIndex = String(100 + layers.length);
+    document.body.appendChild(layer);
+    const entry = {layer: layer, token: nextToken++, restore: document.activeElement};
+    layers.push(entry);
+    return entry;
+  }
+
+  function closeLayer(entry) {
+    const at = layers.indexOf(entry);
+    if (at >= 0) layers.splice(at, 1);
+    entry.layer.remove();
+    if (entry.restore && entry.restore.focus) entry.restore.focus();
+  }
+
+  function end(entry, result, text) {
+    if (entry.ended) return;
+    entry.ended = true;
+    entry.text = text;
+    ended[entry.token] = entry;
+    post(EventDialogEnd, entry.token, result);
+  }
+  const ended = {};
+
+  function takeEnded(token) {
+    const entry = ended[token];
+    delete ended[token];
+    if (entry) closeLayer(entry);
+    return entry;
+  }
+
+  // A dialog box: caption, body, and buttons; Enter presses the default, Escape cancels.
+  function dialogBox(entry, caption, onEscape) {
+    const box = document.createElement('div');
+    box.className = 'dialog';
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-modal', 'true');
+    const title = document.createElement('div');
+    title.className = 'caption';
+    title.id = 'caption-' + entry.token;
+    title.textContent = caption;
+    box.setAttribute('aria-labelledby', title.id);
+    const close = document.createElement('button');
+    close.className = 'close-box';
+    close.setAttribute('aria-label', 'Close');
+    close.textContent = '\u00d7';
+    if (onEscape) close.addEventListener('click', onEscape);
+    else close.disabled = true;
+    title.appendChild(close);
+    box.appendChild(title);
+    const body = document.createElement('div');
+    body.className = 'dialog-body';
+    box.appendChild(body);
+    box.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && onEscape) {
+        event.preventDefault();
+        onEscape();
+      }
+    });
+    entry.layer.appendChild(box);
+    return {box: box, body: body};
+  }
+
+  function button(parent, label, onClick, isDefault) {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    if (isDefault) b.classList.add('default');
+    b.addEventListener('click', onClick);
+    parent.appendChild(b);
+    return b;
+  }
+
+  function onEnter(element, action) {
+    element.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        action();
+      }
+    });
+  }
+
+  // The two popup menus: a list of items at a page point; the token ends with the id chosen
+  // (0 for none: Escape, or a press outside the menu).
+  function openMenu(items, x, y) {
+    const entry = openLayer('menu-layer');
+    const menu = document.createElement('div');
+    menu.className = 'menu';
+    menu.setAttribute('role', 'menu');
+    menu.style.left = x + 'px';
+    menu.style.top = y + 'px';
+    const choices = [];
+    for (const [id, label] of items) {
+      if (id === 0) {
+        const line = document.createElement('div');
+        line.className = 'separator';
+        line.setAttribute('role', 'separator');
+        menu.appendChild(line);
+        continue;
+      }
+      const item = document.createElement('button');
+      item.type = 'button';
+      item.setAttribute('role', 'menuitem');
+      const amp = label.indexOf('&');
+      if (amp >= 0 && amp + 1 < label.length) {
+        item.append(label.slice(0, amp));
+        const u = document.createElement('u');
+        u.textContent = label[amp + 1];
+        item.append(u, label.slice(amp + 2));
+        item.dataset.key = label[amp + 1].toLowerCase();
+      } else {
+        item.textContent = label;
+      }
+      item.setAttribute('aria-label', label.replace('&', ''));
+      item.addEventListener('click', () => end(entry, id));
+      menu.appendChild(item);
+      choices.push(item);
+    }
+    entry.layer.addEventListener('pointerdown', (event) => {
+      if (!menu.contains(event.target)) end(entry, 0);
+    });
+    menu.addEventListener('keydown', (event) => {
+      const at = choices.indexOf(document.activeElement);
+      if (event.key === 'Escape') end(entry, 0);
+      else if (event.key === 'ArrowDown') choices[(at + 1) % choices.length].focus();
+      else if (event.key === 'ArrowUp') choices[(at + choices.length - 1) % choices.length].focus();
+      else {
+        const hit = choices.find((c) => c.dataset.key === event.key.toLowerCase());
+        if (hit) hit.click();
+        else return;
+      }
+      event.preventDefault();
+    });
+    entry.layer.appendChild(menu);
+    if (choices.length) choices[0].focus();
+    return entry.token;
+  }
+
+  function openMessageBox(text, caption, kind) {
+    const entry = openLayer('dialog-layer');
+    const yesNo = kind === 1;
+    const {body} = dialogBox(entry, caption, yesNo ? null : () => end(entry, 1));
+    const line = document.createElement('p');
+    line.className = 'message ' + (yesNo ? 'question' : 'information');
+    line.textContent = text;
+    body.appendChild(line);
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    body.appendChild(row);
+    let first;
+    if (yesNo) {
+      first = button(row, 'Yes', () => end(entry, 6), true);
+      button(row, 'No', () => end(entry, 7));
+    } else {
+      first = button(row, 'OK', () => end(entry, 1), true);
+    }
+    first.focus();
+    return entry.token;
+  }
+
+  function openOptions(level) {
+    const entry = openLayer('dialog-layer');
+    const cancel = () => end(entry, 2);
+    const {body} = dialogBox(entry, 'Options', cancel);
+    body.classList.add('options');
+    for (const name of ['Animation', 'Midi Music', 'Sound']) {
+      const label = document.createElement('label');
+      const box = document.createElement('input');
+      box.type = 'checkbox';
+      box.disabled = true;
+      label.append(box, ' ' + name);
+      body.appendChild(label);
+    }
+    const levelLabel = document.createElement('label');
+    levelLabel.className = 'level';
+    levelLabel.textContent = 'Level: ';
+    const field = document.createElement('input');
+    field.type = 'number';
+    field.min = '4';
+    field.max = '9';
+    field.step = '1';
+    field.value = String(level);
+    field.id = 'level-' + entry.token;
+    levelLabel.appendChild(field);
+    body.appendChild(levelLabel);
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    body.appendChild(row);
+    const ok = () => end(entry, 1, field.value);
+    button(row, 'OK', ok, true);
+    button(row, 'Cancel', cancel);
+    onEnter(field, ok);
+    field.focus();
+    field.select();
+    return entry.token;
+  }
+
+  function openName(name) {
+    const entry = openLayer('dialog-layer');
+    const field = document.createElement('input');
+    const take = () => end(entry, 1, field.value.normalize('NFC'));
+    const {body} = dialogBox(entry, 'Enter your name', take);
+    field.type = 'text';
+    field.value = name;
+    field.setAttribute('aria-label', 'Your name');
+    field.autocomplete = 'nickname';
+    body.appendChild(field);
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    body.appendChild(row);
+    button(row, 'OK', take, true);
+    onEnter(field, take);
+    field.focus();
+    field.select();
+    return entry.token;
+  }
+
+  // The Top 10: a canvas of the dialog's client area that the game paints, and OK below.
+  function openTop10(width, height, okTop, okCentre) {
+    const entry = openLayer('dialog-layer');
+    const done = () => end(entry, 1);
+    const {box, body} = dialogBox(entry, 'Top 10', done);
+    box.classList.add('top10');
+    body.style.width = width + 'px';
+    body.style.height = height + 'px';
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', 'The ten best results of this level');
+    canvas.id = 'top10-canvas';
+    body.appendChild(canvas);
+    const ctx = canvas.getContext('2d');
+    ctx.fillStyle = '#f0f0f0';
+    ctx.fillRect(0, 0, width, height);
+    surfaces[1] = ctx;
+    const ok = button(body, 'OK', done, true);
+    ok.style.position = 'absolute';
+    ok.style.top = okTop + 'px';
+    ok.style.left = okCentre + 'px';
+    ok.style.transform = 'translateX(-50%)';
+    box.addEventListener('keydown', (event) => { if (event.key === 'Enter') done(); });
+    ok.focus();
+    entry.canvas = canvas;
+    return entry.token;
+  }
+
+  // The table as text for readers of the page: what the canvas shows, row by row.
+  function describeTop10(token, lines) {
+    const entry = layers.find((e) => e.token === token);
+    if (entry && entry.canvas) entry.canvas.setAttribute('aria-label', lines);
+  }
+
+  let about = null;
+  function openAbout(showing, width, height) {
+    const entry = openLayer('dialog-layer');
+    const done = () => post(EventAboutCommand, 2);
+    const {box, body} = dialogBox(entry, 'About', done);
+    box.classList.add('about');
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    canvas.id = 'about-canvas';
+    canvas.tabIndex = -1;
+    canvas.setAttribute('role', 'img');
+    canvas.setAttribute('aria-label', 'Fireworks over the credits');
+    canvas.addEventListener('pointerdown', (event) => {
+      if (event.button === 0) post(EventAboutPress);
+    });
+    body.appendChild(canvas);
+    const ctx = canvas.getContext('2d');
+    ctx.fillStyle = '#000000';
+    ctx.fillRect(0, 0, width, height);
+    surfaces[2] = ctx;
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    body.appendChild(row);
+    const ok = button(row, 'OK', () => post(EventAboutCommand, 1), true);
+    onEnter(box, () => post(EventAboutCommand, 1));
+    ok.focus();
+    about = {entry: entry, showing: showing, canvas: canvas, timer: 0};
+  }
+
+  // The ticker: the page's own timer, 50 ms after each tick, for this showing only.
+  function startAboutTicks(showing) {
+    if (!about || about.showing !== showing) return;
+    const tick = () => {
+      if (!about || about.showing !== showing) return;
+      post(EventAboutTick, showing);
+      about.timer = setTimeout(tick, 50);
+    };
+    about.timer = setTimeout(tick, 50);
+  }
+
+  function closeAbout() {
+    if (!about) return;
+    clearTimeout(about.timer);
+    closeLayer(about.entry);
+    delete surfaces[2];
+    about = null;
+  }
+
+  function aboutShowing() {
+    return about ? about.showing : 0;
+  }
+
+
+  Object.assign(page, {openMenu, openMessageBox, openOptions, openName, openTop10, describeTop10,
+                       takeEnded, openAbout, startAboutTicks, closeAbout, aboutShowing,
+                       modalOpen: () => layers.length > 0});
+})(QuenmirePage);
