@@ -475,6 +475,18 @@ async function main() {
       await waitFor('a new game', () => page.evaluate(() => document.body.dataset.state === 'running'));
     });
 
+    await step('a touch probes a cell', async () => {
+      await page.setViewport({width: 900, height: 700, hasTouch: true});
+      await waitFor('the game after the new viewport', () => page.evaluate(() => QuenmirePage.idle()));
+      const cell = [20 + 32 * 9, 98, 20 + 32 * 9 + 32, 98 + 30];
+      const before = Buffer.from(await windowPixels(page, cell)).toString('base64');
+      const [left, top] = await windowOrigin(page);
+      await page.touchscreen.tap(left + cell[0] + 15, top + cell[1] + 15);
+      await settle(page);
+      await waitFor('the touched cell to open', async () =>
+        Buffer.from(await windowPixels(page, cell)).toString('base64') !== before);
+    });
+
     // The page's weight as a player's browser fetches it, plain and gzipped.
     figures.files = {};
     for (const name of fs.readdirSync(site).sort()) {
