@@ -391,12 +391,13 @@ async function main() {
     let won = [];
     await step('a whole game is won and a name entered', async () => {
       assert.equal(await winGame(), 'Enter your name');
-      await page.keyboard.type('Web Łukasz');
+      // Ł is not in Windows-1252 and becomes L; Ö is, and is kept.
+      await page.keyboard.type('Web Łukasz Öberg');
       await page.keyboard.press('Enter');
       await settle(page);
       assert.equal(await topDialog(page), 'Top 10');
       const text = await top10Text(page);
-      won = rowsOf(text, 'Web Lukasz');
+      won = rowsOf(text, 'Web Lukasz Öberg');
       assert.equal(won.length, 1, text);
       assert.ok(won[0][0] === 1 && won[0][1] > 0 && won[0][1] < 100, text);
       await pressDialogButton(page, 'OK');
@@ -410,12 +411,12 @@ async function main() {
       await chooseMenuItem(page, 'New Game');
       assert.equal(await topDialog(page), null);
       assert.equal(await winGame(), 'Enter your name');
-      assert.equal(await page.evaluate(() => document.querySelector('[role=dialog] input').value), 'Web Lukasz');
+      assert.equal(await page.evaluate(() => document.querySelector('[role=dialog] input').value), 'Web Lukasz Öberg');
       await page.keyboard.press('Escape');
       await settle(page);
       assert.equal(await topDialog(page), 'Top 10');
       const text = await top10Text(page);
-      won = rowsOf(text, 'Web Lukasz');
+      won = rowsOf(text, 'Web Lukasz Öberg');
       assert.equal(won.length, 2, text);
       await pressDialogButton(page, 'OK');
       await waitFor('the save to reach the browser storage',
@@ -428,8 +429,12 @@ async function main() {
       const file = path.join(downloads, 'foxres.dat');
       await waitFor('the download', () => fs.existsSync(file) && fs.statSync(file).size === 4320);
       exported = fs.readFileSync(file);
-      const dump = childProcess.execFileSync(resultsTool, ['dump', file]).toString('latin1');
-      for (const [rank, moves] of won) assert.ok(dump.includes(`9 ${rank} ${moves} Web Lukasz\n`), dump);
+      // The Linux build's reader prints a name's bytes in hexadecimal, then as it shows it.
+      const dump = childProcess.execFileSync(resultsTool, ['dump', file]).toString('utf8');
+      const bytes = Buffer.from('Web Lukasz \xd6berg', 'latin1').toString('hex');
+      for (const [rank, moves] of won) {
+        assert.ok(dump.includes(`9 ${rank} ${moves} ${bytes} Web Lukasz Öberg\n`), dump);
+      }
     });
 
     await step('a second tab is told the game is open, and the first keeps playing', async () => {
@@ -449,7 +454,7 @@ async function main() {
       await waitFor('the game to start again', () => page.evaluate(() => document.body.dataset.state === 'running'));
       await pressButton(page, 'file');
       await chooseMenuItem(page, 'Top 10');
-      assert.deepEqual(rowsOf(await top10Text(page), 'Web Lukasz'), won);
+      assert.deepEqual(rowsOf(await top10Text(page), 'Web Lukasz Öberg'), won);
       await pressDialogButton(page, 'OK');
     });
 
