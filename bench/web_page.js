@@ -40,7 +40,7 @@ async function main() {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quenmire-bench-'));
       const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                     '--disable-background-networking', '--disable-component-update',
-                    '--disable-sync', '--user-data-dir=' + profile];
+                    '--disable-sync', '--disable-dev-shm-usage', '--user-data-dir=' + profile];
       if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
       const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                               args, userDataDir: profile});

@@ -93,6 +93,7 @@ function startServer() {
 async function launch(profile) {
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-dev-shm-usage',
                 '--user-data-dir=' + profile];
   // Chromium's sandbox refuses to run as root; as any other user it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
