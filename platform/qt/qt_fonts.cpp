@@ -19,6 +19,9 @@ QFont* Fonts() {
 }
 // The application font added from FontPath, -1 when none was added.
 int AddedFont = -1;
+// Set by LoadFonts: the About font is made when the About text first asks for it, since
+// fitting it loads a face of its own that a game without the About box never needs.
+bool AboutFontDue = false;
 
 // Far beyond any font file of one decorative face; a bigger file is not the game's font,
 // and reading it whole would only take memory.
@@ -127,7 +130,7 @@ void LoadFonts(const std::string& fontPath) {
         AddedFont = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
     }
     Fonts()[GameFont] = MakeGameFont();
-    Fonts()[AboutFont] = MakeAboutFont();
+    AboutFontDue = true;
 }
 
 void ReleaseFonts(const std::string&) {
@@ -137,8 +140,16 @@ void ReleaseFonts(const std::string&) {
     }
     Fonts()[GameFont] = QFont();
     Fonts()[AboutFont] = QFont();
+    AboutFontDue = false;
 }
 
 const QFont& LayerFont(FontId id) {
-    return Fonts()[id == AboutFont ? AboutFont : GameFont];
+    if (id != AboutFont) {
+        return Fonts()[GameFont];
+    }
+    if (AboutFontDue) {
+        Fonts()[AboutFont] = MakeAboutFont();
+        AboutFontDue = false;
+    }
+    return Fonts()[AboutFont];
 }

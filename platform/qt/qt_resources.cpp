@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -21,6 +22,10 @@ const BitmapResource Bitmaps[] = {{SkinBitmapId, ":/quenmire/skin.bmp"},
 
 // Every picture in this folder is one size of the icon.
 const char IconFolder[] = ":/quenmire/icons";
+// The window's icon takes the sizes a taskbar or a window list shows; the larger pictures
+// are for the launcher's icon theme, and every size given here is kept and sent to the X
+// server with each window.
+constexpr int WindowIconMaxSide = 64;
 
 const char* BitmapPath(int32_t id) {
     for (const BitmapResource& bitmap : Bitmaps) {
@@ -31,6 +36,41 @@ const char* BitmapPath(int32_t id) {
     return nullptr;
 }
 
+// A reader of a built-in picture in a known format. With the format named and detection
+// off, Qt reads it with its own decoder and loads no image-format plugin to ask whether
+// the plugin could read it instead.
+void ReadAs(QImageReader& reader, const char* format) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
+// Copies an 8-bit picture with a palette, as the art is, through its palette into image;
+// an index beyond the palette gives black.
+void CopyIndexed(const QImage& decoded, CoreImage* image) {
+    uint32_t palette[256] = {};
+    const QList<QRgb> colours = decoded.colorTable();
+    for (qsizetype i = 0; i < colours.size() && i < 256; ++i) {
+        palette[i] = colours[i] & 0xFFFFFFu;
+    }
+    for (int32_t y = 0; y < image->Height; ++y) {
+        const uchar* row = decoded.constScanLine(y);
+        uint32_t* out = image->Pixels + static_cast<size_t>(y) * image->Width;
+        for (int32_t x = 0; x < image->Width; ++x) {
+            out[x] = palette[row[x]];
+        }
+    }
+}
+
+void CopyTrueColour(const QImage& decoded, CoreImage* image) {
+    for (int32_t y = 0; y < image->Height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(decoded.constScanLine(y));
+        uint32_t* out = image->Pixels + static_cast<size_t>(y) * image->Width;
+        for (int32_t x = 0; x < image->Width; ++x) {
+            out[x] = row[x] & 0xFFFFFFu;
+        }
+    }
+}
+
 } // namespace
 
 bool LoadBitmapResource(int32_t id, CoreImage* image) {
@@ -38,21 +78,26 @@ bool LoadBitmapResource(int32_t id, CoreImage* image) {
     if (image == nullptr || path == nullptr) {
         return false;
     }
-    QImage decoded(QString::fromLatin1(path));
+    QImageReader reader(QString::fromLatin1(path));
+    ReadAs(reader, "bmp");
+    QImage decoded = reader.read();
     if (decoded.isNull()) {
         return false;
     }
-    // Whatever the file's depth (the art is 8-bit with a palette), the core wants 0x00RRGGBB.
-    decoded = decoded.convertToFormat(QImage::Format_RGB32);
+    // The core wants 0x00RRGGBB; the art is 8-bit with a palette, which is looked up
+    // directly rather than through a second, 32-bit copy of the whole picture.
+    bool indexed = decoded.format() == QImage::Format_Indexed8;
+    if (!indexed && decoded.format() != QImage::Format_RGB32 &&
+        decoded.format() != QImage::Format_ARGB32) {
+        decoded = decoded.convertToFormat(QImage::Format_RGB32);
+    }
     if (!CreateCoreImage(image, decoded.width(), decoded.height())) {
         return false;
     }
-    for (int32_t y = 0; y < image->Height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(decoded.constScanLine(y));
-        uint32_t* out = image->Pixels + static_cast<size_t>(y) * image->Width;
-        for (int32_t x = 0; x < image->Width; ++x) {
-            out[x] = row[x] & 0xFFFFFFu;
-        }
+    if (indexed) {
+        CopyIndexed(decoded, image);
+    } else {
+        CopyTrueColour(decoded, image);
     }
     return true;
 }
@@ -61,9 +106,15 @@ QIcon LayerIcon() {
     QIcon icon;
     QDir folder(QString::fromLatin1(IconFolder));
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        QImage image(folder.filePath(name));
+        QImageReader reader(folder.filePath(name));
+        ReadAs(reader, "png");
+        QSize size = reader.size();
+        if (size.width() > WindowIconMaxSide || size.height() > WindowIconMaxSide) {
+            continue;
+        }
+        QImage image = reader.read();
         if (!image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
+            icon.addPixmap(QPixmap::fromImage(std::move(image)));
         }
     }
     return icon;
