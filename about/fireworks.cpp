@@ -10,6 +10,18 @@
 
 FireCanvas AboutCanvas;
 
+#if QUENMIRE_COOLING_AVX2
+namespace {
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init(); // this may run before the constructor that would do it
+    return __builtin_cpu_supports("avx2") != 0;
+}
+} // namespace
+bool CoolingUsesAvx2 = ProcessorHasAvx2();
+#else
+bool CoolingUsesAvx2 = false;
+#endif
+
 namespace {
 
 constexpr int32_t SubPixels = 16; // spark lengths are in sixteenths of a pixel
@@ -49,6 +61,24 @@ void FillHeader(FireHeader* header, int32_t width, int32_t height) {
 constexpr int32_t NarrowSpan = WidthStep;
 constexpr int32_t WideSpan = 2 * WidthStep;
 
+// Half the sum of two bytes, rounded up: one instruction on a vector unit (pavgb, urhadd).
+inline uint8_t HalfUp(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((uint32_t{a} + b + 1) >> 1);
+}
+
+// (a + b + c + d) / 4 rounded down, worked in bytes, so that a vector holds 16 cells rather
+// than the 8 it holds once they are widened to 16 bits. The halves of a + b and of c + d,
+// rounded down, are the rounded-up halves less their odd bit; their own half is then
+// rounded up exactly when both sums were odd, whose two lost halves add up to one more.
+inline uint8_t QuarterOfSum(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+    const auto oddAB = static_cast<uint8_t>((a ^ b) & 1);
+    const auto oddCD = static_cast<uint8_t>((c ^ d) & 1);
+    const auto halfAB = static_cast<uint8_t>(HalfUp(a, b) - oddAB);
+    const auto halfCD = static_cast<uint8_t>(HalfUp(c, d) - oddCD);
+    const auto roundedDown = static_cast<uint8_t>((halfAB ^ halfCD) & ~(oddAB & oddCD) & 1);
+    return static_cast<uint8_t>(HalfUp(halfAB, halfCD) - roundedDown);
+}
+
 // Cools N cells of a row from their own values and the cells below them at x - 1, x and
 // x + 1, taken from below[-1] to below[N], then writes the shown picture of those cells.
 template <int32_t N>
@@ -66,9 +96,7 @@ void CoolSpan(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t*
     uint8_t cooled[N];
     uint8_t shown[N];
     for (int32_t k = 0; k < N; ++k) {
-        // At most 4 x 254 = 1016: the sum needs 16 bits, the quarter fits a byte again.
-        const uint16_t sum = static_cast<uint16_t>(own[k] + left[k] + centre[k] + right[k]);
-        cooled[k] = static_cast<uint8_t>(sum >> 2);
+        cooled[k] = QuarterOfSum(own[k], left[k], centre[k], right[k]);
     }
     for (int32_t k = 0; k < N; ++k) {
         shown[k] = static_cast<uint8_t>(cooled[k] | text[k]);
@@ -77,10 +105,57 @@ void CoolSpan(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t*
     std::memcpy(output, shown, N);
 }
 
+#if QUENMIRE_COOLING_AVX2
+// The cooling of 32 cells at a time, for processors with AVX2. The program is built for any
+// x86-64, whose vectors hold 16 bytes, so this one pass over every byte is also compiled for
+// the wider vectors and taken where they exist. GCC's vector type and its byte average (the
+// rounded-up half of HalfUp) spell out the steps of QuarterOfSum one by one.
+typedef char Bytes32 __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline Bytes32 Load32(const uint8_t* at) {
+    Bytes32 bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+[[gnu::target("avx2")]] inline void Store32(uint8_t* at, Bytes32 bytes) {
+    std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// Cools the row's whole spans of 32 cells from its start, as CoolSpan does; returns the
+// number of cells done.
+[[gnu::target("avx2")]] int32_t CoolSpansAvx2(uint8_t* heat, const uint8_t* below,
+                                              const uint8_t* mask, uint8_t* output, int32_t width) {
+    constexpr int32_t Cells = sizeof(Bytes32);
+    const Bytes32 one = Bytes32{} + 1;
+    int32_t x = 0;
+    for (; x + Cells <= width; x += Cells) {
+        const Bytes32 own = Load32(heat + x);
+        const Bytes32 left = Load32(below + x - 1);
+        const Bytes32 centre = Load32(below + x);
+        const Bytes32 right = Load32(below + x + 1);
+        const Bytes32 oddAB = (own ^ left) & one;
+        const Bytes32 oddCD = (centre ^ right) & one;
+        const Bytes32 halfAB = __builtin_ia32_pavgb256(own, left) - oddAB;
+        const Bytes32 halfCD = __builtin_ia32_pavgb256(centre, right) - oddCD;
+        const Bytes32 roundedDown = (halfAB ^ halfCD) & ~(oddAB & oddCD) & one;
+        const Bytes32 cooled = __builtin_ia32_pavgb256(halfAB, halfCD) - roundedDown;
+        Store32(heat + x, cooled);
+        Store32(output + x, cooled | Load32(mask + x));
+    }
+    return x;
+}
+#endif
+
 // Cools a whole row in spans. below[-1] and below[width] must be readable.
 void CoolSpans(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t* output,
                int32_t width) {
     int32_t x = 0;
+#if QUENMIRE_COOLING_AVX2
+    if (CoolingUsesAvx2) {
+        x = CoolSpansAvx2(heat, below, mask, output, width);
+    }
+#endif
     for (; x + WideSpan <= width; x += WideSpan) {
         CoolSpan<WideSpan>(heat + x, below + x, mask + x, output + x);
     }
