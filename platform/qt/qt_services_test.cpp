@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -603,6 +604,45 @@ TEST(Resources, TheIconHasItsSmallAndLargeSizes) {
     QList<QSize> sizes = LayerIcon().availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    // The launcher's large pictures stay out of the window's icon, which every window keeps
+    // and sends to the X server.
+    for (const QSize& size : sizes) {
+        EXPECT_LE(qMax(size.width(), size.height()), 64) << size.width();
+    }
+}
+
+// Whether an image-format plugin of Qt is mapped into this process.
+bool ImageFormatPluginLoaded() {
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (maps == nullptr) {
+        return false;
+    }
+    char line[4096];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, maps) != nullptr) {
+        found = std::strstr(line, "/imageformats/") != nullptr;
+    }
+    std::fclose(maps);
+    return found;
+}
+
+// The built-in pictures are BMP and PNG, which Qt reads itself: loading them brings in none
+// of the image-format plugins, each a library mapped for the whole run. Checked in a fresh
+// copy of this program, where no other test has loaded anything yet.
+TEST(Resources, ThePicturesLoadNoImageFormatPlugin) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool loaded = true;
+            for (int32_t id : {SkinBitmapId, CellSheetId, ButtonSheetId, DigitSheetId}) {
+                CoreImage image{};
+                loaded = LoadBitmapResource(id, &image) && loaded;
+                FreeCoreImage(&image);
+            }
+            loaded = !LayerIcon().isNull() && loaded;
+            std::_Exit(!loaded ? 2 : ImageFormatPluginLoaded() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(DialogUnits, RoundToTheNearestPixelOfTheEightPointBase) {
