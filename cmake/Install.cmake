@@ -14,9 +14,6 @@ if(WIN32 OR NOT TARGET Quenmire)
 endif()
 include(GNUInstallDirs)
 
-# The desktop application id: the name of the entry, the icon and the metainfo, as the
-# files in resources/linux are named.
-set(QUENMIRE_APP_ID org.example.Quenmire)
 set(QUENMIRE_INSTALL_GAME_DIR "lib/quenmire" CACHE STRING
     "Folder under the prefix that holds the executable, its font and its help page")
 option(QUENMIRE_INSTALL_DESKTOP "Install the launcher, desktop entry, icons and metainfo" ON)

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_layer.h"
 
 namespace {
@@ -19,11 +20,13 @@ int LockFile = -1;
 bool QuitPosted = false;
 int32_t QuitCode = 0;
 
-// QApplication keeps references to these for its whole life; the program reads no
-// command line, so only the program's name is passed on.
+// QApplication keeps references to these for its whole life. The program reads no command
+// line: only its name is passed on, and the platform the layer prefers (see qt_desktop.h).
 int ArgumentCount = 1;
 char ProgramName[] = "Quenmire";
-char* Arguments[] = {ProgramName, nullptr};
+char PlatformOption[] = "-platform";
+char X11Platform[] = "xcb";
+char* Arguments[] = {ProgramName, nullptr, nullptr, nullptr};
 
 // The lock's name as a file name: anything but letters, digits, '-', '_' and '.' becomes
 // '_', so no name can climb out of the folder or reach another file.
@@ -162,9 +165,17 @@ void ReleaseInstanceLock() {
 
 void InitPlatform() {
     if (QApplication::instance() == nullptr) {
+        // As an argument rather than QT_QPA_PLATFORM, so that what the game opens (a
+        // browser for the help page) chooses its own platform.
+        if (PreferX11()) {
+            Arguments[1] = PlatformOption;
+            Arguments[2] = X11Platform;
+            ArgumentCount = 3;
+        }
         new QApplication(ArgumentCount, Arguments);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
+    SetDesktopIdentity();
     // The loop ends through PostQuit alone, as the main window's destroy handling says.
     QApplication::setQuitOnLastWindowClosed(false);
     QuitPosted = false;

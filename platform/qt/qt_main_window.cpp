@@ -29,6 +29,10 @@ class GameWindow : public QWidget {
         // Every pixel comes from the back buffer, so the window never erases anything.
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // A window with an alpha channel, transparent where the skin has its key colour: a
+        // compositor that ignores the shape (Wayland's do) still shows the outline. Without
+        // a compositor the shape alone cuts the window.
+        setAttribute(Qt::WA_TranslucentBackground);
         setMouseTracking(true);
     }
 

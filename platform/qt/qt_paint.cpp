@@ -2,12 +2,16 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
+#include <QWidget>
 
 #include "platform/platform.h"
 #include "platform/posix/windows_1252.h"
 #include "platform/qt/qt_layer.h"
+#include "skin/layout.h"
 
 namespace {
 
@@ -30,6 +34,34 @@ int QtTextFlags(uint32_t flags) {
     return qt;
 }
 
+// The part of the device this paint reaches, in the painter's coordinates and within
+// whole: the paint event's region for a widget, all of whole for any other device.
+QRegion PaintedArea(QPainter* painter, const QRect& whole) {
+    QRegion reached = painter->paintEngine()->systemClip();
+    if (reached.isEmpty()) {
+        return QRegion(whole);
+    }
+    // The system clip is in device pixels, which HiDPI scaling makes larger.
+    return painter->deviceTransform().inverted().map(reached) & whole;
+}
+
+// The pixels of area as a picture with an alpha channel. The core's pixels leave bits
+// 24..31 undefined, so every pixel is made opaque; with keyed, the key colour is made
+// transparent instead.
+QImage PresentableImage(const CoreImage& image, const QRect& area, bool keyed) {
+    QImage shown(area.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        const uint32_t* from = image.Pixels + static_cast<size_t>(area.top() + y) * image.Width +
+                               static_cast<size_t>(area.left());
+        auto* to = reinterpret_cast<uint32_t*>(shown.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) {
+            const uint32_t colour = from[x] & 0xFFFFFFu;
+            to[x] = keyed && colour == KeyColour ? 0u : colour | 0xFF000000u;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 QString LayerText(const char* text) {
@@ -44,14 +76,17 @@ void PresentImage(PaintSurface* surface, const CoreImage& image) {
         image.Width <= 0 || image.Height <= 0) {
         return;
     }
-    // The same memory seen as an opaque 32-bit picture: Format_RGB32 ignores bits 24..31.
-    QImage view(reinterpret_cast<const uchar*>(image.Pixels), image.Width, image.Height,
-                static_cast<qsizetype>(image.Width) * 4, QImage::Format_RGB32);
     QPainter* painter = surface->Painter;
+    // A translucent window (the main window) shows the desktop where the key colour is.
+    auto* widget = dynamic_cast<QWidget*>(painter->device());
+    const bool keyed = widget != nullptr && widget->testAttribute(Qt::WA_TranslucentBackground);
+    const QRect whole(0, 0, image.Width, image.Height);
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
-    painter->drawImage(QPoint(0, 0), view);
+    for (const QRect& area : PaintedArea(painter, whole)) {
+        painter->drawImage(area.topLeft(), PresentableImage(image, area, keyed));
+    }
     painter->restore();
 }
 
