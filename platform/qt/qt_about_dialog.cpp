@@ -2,12 +2,10 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QWidget>
 #include <chrono>
 #include <mutex>
@@ -71,9 +69,7 @@ uint32_t LiveShowing = 0;
 class AboutDialog : public QDialog {
   public:
     AboutDialog(QWidget* owner, uint32_t showing)
-        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint),
-          Showing(showing) {
+        : QDialog(owner, DialogWindowFlags()), Showing(showing) {
         setWindowTitle(QStringLiteral("About"));
         setFixedSize(DialogUnitsToPixelsX(206), DialogUnitsToPixelsY(221));
         // In the template's order: the OK button, then the control.
@@ -114,14 +110,6 @@ void SetLive(AboutDialog* dialog) {
     LiveShowing = dialog != nullptr ? dialog->Showing : 0;
 }
 
-void CentreOnScreen(QWidget* widget) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        widget->move(screen->availableGeometry().center() -
-                     QPoint(widget->width() / 2, widget->height() / 2));
-    }
-}
-
 } // namespace
 
 void RunAboutDialog(uint32_t showing) {
@@ -129,7 +117,7 @@ void RunAboutDialog(uint32_t showing) {
         return;
     }
     AboutDialog dialog(MainWindowWidget(), showing);
-    CentreOnScreen(&dialog);
+    CentreDialog(&dialog, DialogArea::WorkArea);
     OpenDialog = &dialog;
     SetLive(&dialog);
     // The control's client size, as the dialog is about to appear.

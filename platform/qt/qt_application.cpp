@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_layer.h"
+#include "platform/qt/qt_test_input.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ void InitPlatform() {
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
     SetDesktopIdentity();
+    StartTestInput();
     // The loop ends through PostQuit alone, as the main window's destroy handling says.
     QApplication::setQuitOnLastWindowClosed(false);
     QuitPosted = false;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "platform/platform.h"
 
@@ -39,6 +40,18 @@ int DialogUnitsToPixelsX(int units);
 int DialogUnitsToPixelsY(int units);
 // A control's rectangle from its template position and size in dialog units.
 QRect DialogUnitRect(int x, int y, int width, int height);
+
+// The window flags of every modal dialog: a caption and a close box, no minimize or
+// maximize. A dialog made with the main window as its parent is also transient for it, so
+// the window manager minimizes and restores the two together.
+Qt::WindowFlags DialogWindowFlags();
+
+// Where a dialog is centred: the primary screen's work area (a centred dialog template) or
+// the whole primary screen (the Top 10).
+enum class DialogArea { WorkArea, Screen };
+// Centres dialog's whole frame on area now, when it is shown and whenever the window
+// manager's frame around it arrives or changes; fit, when given, sizes it first each time.
+void CentreDialog(QWidget* dialog, DialogArea area, std::function<void()> fit = {});
 
 // ---------------------------------------------------------------------------------------
 // Used between the layer's own files.

@@ -10,6 +10,7 @@ MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKi
                     LayerText(text),
                     question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     MainWindowWidget());
+    box.setWindowFlags(DialogWindowFlags());
     box.setDefaultButton(question ? QMessageBox::Yes : QMessageBox::Ok);
     int answer = box.exec();
     if (!question) {

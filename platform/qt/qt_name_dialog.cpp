@@ -1,9 +1,7 @@
 // The name dialog "Enter your name" on Qt: one field, one OK, and every way out keeps the text.
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -29,9 +27,7 @@ void RunNameDialog(char* name, size_t capacity) {
     if (name == nullptr || capacity == 0) {
         return;
     }
-    QDialog dialog(MainWindowWidget(), Qt::Dialog | Qt::WindowTitleHint |
-                                           Qt::WindowCloseButtonHint |
-                                           Qt::MSWindowsFixedSizeDialogHint);
+    QDialog dialog(MainWindowWidget(), DialogWindowFlags());
     dialog.setWindowTitle(QStringLiteral("Enter your name"));
     dialog.setFixedSize(DialogUnitsToPixelsX(197), DialogUnitsToPixelsY(52));
 
@@ -45,10 +41,7 @@ void RunNameDialog(char* name, size_t capacity) {
     field->setMaxLength(32767); // no limit of its own: the text is cut when it is taken
     field->setText(LayerText(std::string(name, strnlen(name, capacity)).c_str()));
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        dialog.move(screen->availableGeometry().center() -
-                    QPoint(dialog.width() / 2, dialog.height() / 2));
-    }
+    CentreDialog(&dialog, DialogArea::WorkArea);
     field->setFocus();
 
     // OK and Enter accept; Escape and the close box reject. Either way the text is taken.

@@ -1,10 +1,8 @@
 // The Options dialog on Qt: a QDialog laid out from its template in dialog units.
 #include <QCheckBox>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 
 #include "platform/platform.h"
@@ -33,21 +31,10 @@ template <typename Control> Control* PlaceText(QDialog* dialog, QRect where, Con
     return Place(dialog, where, control);
 }
 
-// Centres the dialog in the primary screen's work area.
-void Centre(QDialog* dialog) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        QRect area = screen->availableGeometry();
-        dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
-    }
-}
-
 } // namespace
 
 OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
-    QDialog dialog(MainWindowWidget(), Qt::Dialog | Qt::WindowTitleHint |
-                                           Qt::WindowCloseButtonHint |
-                                           Qt::MSWindowsFixedSizeDialogHint);
+    QDialog dialog(MainWindowWidget(), DialogWindowFlags());
     dialog.setWindowTitle(QStringLiteral("Options"));
     dialog.setFixedSize(DialogUnitsToPixelsX(142), DialogUnitsToPixelsY(95));
 
@@ -71,7 +58,7 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
-    Centre(&dialog);
+    CentreDialog(&dialog, DialogArea::WorkArea);
     field->setFocus();
     field->selectAll();
     if (dialog.exec() != QDialog::Accepted) {

@@ -1,11 +1,7 @@
 // The Top 10 dialog on Qt: a fixed-size dialog whose client area the core paints.
 #include <QDialog>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
-#include <QTimer>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
@@ -18,9 +14,7 @@ constexpr int OkTop = 250;
 
 class Top10Dialog : public QDialog {
   public:
-    explicit Top10Dialog(QWidget* owner)
-        : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                             Qt::MSWindowsFixedSizeDialogHint) {
+    explicit Top10Dialog(QWidget* owner) : QDialog(owner, DialogWindowFlags()) {
         setWindowTitle(QStringLiteral("Top 10"));
         auto* ok = new QPushButton(QStringLiteral("OK"), this);
         ok->setObjectName(QStringLiteral("ok"));
@@ -31,7 +25,7 @@ class Top10Dialog : public QDialog {
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
         FillTop10RowRects();
-        Fit();
+        CentreDialog(this, DialogArea::Screen, [this] { Fit(); });
     }
 
   protected:
@@ -42,15 +36,9 @@ class Top10Dialog : public QDialog {
         PaintTop10(&surface);
     }
 
-    void showEvent(QShowEvent* event) override {
-        QDialog::showEvent(event);
-        // A window manager's frame is known only once the window is on screen.
-        QTimer::singleShot(0, this, [this] { Fit(); });
-    }
-
   private:
-    // Outer size 320 x (caption + 290) centred on the primary screen. Without a frame (no
-    // window manager yet) the client area takes the whole of it.
+    // Outer size 320 x (caption + 290). Without a frame (no window manager yet) the client
+    // area takes the whole of it.
     void Fit() {
         QRect outer = frameGeometry();
         QRect inner = geometry();
@@ -63,13 +51,6 @@ class Top10Dialog : public QDialog {
         int height = caption + ClientHeightBelowCaption - top - bottom;
         setFixedSize(width > 0 ? width : Top10Width,
                      height > 0 ? height : ClientHeightBelowCaption);
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            QRect area = screen->geometry();
-            int outerHeight = caption + ClientHeightBelowCaption;
-            move(area.left() + (area.width() - Top10Width) / 2,
-                 area.top() + (area.height() - outerHeight) / 2);
-        }
     }
 };
 

@@ -1,0 +1,115 @@
+// Input from a file, for the end-to-end runs on desktops where nothing outside the program
+// can send it (native Wayland). Inert unless QUENMIRE_TEST_INPUT names a file.
+//
+// The file is read as it grows, one command a line, each run once in order:
+//   click X Y    a left click at (X, Y) of the main window
+//   key NAME     Escape or Return, to the open menu, else the modal dialog, else the window
+// Anything else is skipped. The events go through Qt's own input path, the one its test
+// library uses, so modality, menus and the pointer's position behave as for real input.
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+
+#include "platform/qt/qt_layer.h"
+#include "platform/qt/qt_test_input.h"
+
+QT_BEGIN_NAMESPACE
+// Exported by Qt GUI for the test library.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+QT_END_NAMESPACE
+
+namespace {
+
+constexpr int PollMs = 50;
+
+QString Source;
+qint64 Done = 0; // bytes of the file already run
+int Clock = 0;   // the events' time stamps, far enough apart that no two clicks pair up
+
+void Mouse(QWindow* window, QPoint at, QEvent::Type type, Qt::MouseButtons state,
+           Qt::MouseButton button) {
+    Clock += 1000;
+    qt_handleMouseEvent(window, at, window->mapToGlobal(at), state, button, type, Qt::NoModifier,
+                        Clock);
+}
+
+void Click(int x, int y) {
+    QWidget* window = MainWindowWidget();
+    QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+    if (handle == nullptr) {
+        return;
+    }
+    const QPoint at(x, y);
+    Mouse(handle, at, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    Mouse(handle, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    Mouse(handle, at, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
+}
+
+void Key(const QByteArray& name) {
+    const int key = name == "Escape" ? Qt::Key_Escape : name == "Return" ? Qt::Key_Return : 0;
+    QWidget* target = QApplication::activePopupWidget();
+    if (target == nullptr) {
+        target = QApplication::activeModalWidget();
+    }
+    if (target == nullptr) {
+        target = MainWindowWidget();
+    }
+    if (key == 0 || target == nullptr) {
+        return;
+    }
+    // To the control that has the focus in that window, as the keyboard would.
+    QWidget* focus = target->focusWidget() != nullptr ? target->focusWidget() : target;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    QApplication::sendEvent(focus, &release);
+}
+
+void Run(const QByteArray& line) {
+    const QList<QByteArray> words = line.simplified().split(' ');
+    bool okX = false;
+    bool okY = false;
+    if (words.size() == 3 && words[0] == "click") {
+        const int x = words[1].toInt(&okX);
+        const int y = words[2].toInt(&okY);
+        if (okX && okY) {
+            Click(x, y);
+        }
+    } else if (words.size() == 2 && words[0] == "key") {
+        Key(words[1]);
+    }
+}
+
+// Runs the complete lines added since the last look; a line still being written waits.
+void Poll() {
+    QFile file(Source);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(Done)) {
+        return;
+    }
+    const QByteArray added = file.readAll();
+    qsizetype start = 0;
+    for (qsizetype end; (end = added.indexOf('\n', start)) >= 0; start = end + 1) {
+        Run(added.mid(start, end - start));
+    }
+    Done += start;
+}
+
+} // namespace
+
+void StartTestInput() {
+    const char* path = std::getenv("QUENMIRE_TEST_INPUT");
+    if (path == nullptr || path[0] == '\0' || QCoreApplication::instance() == nullptr ||
+        !Source.isEmpty()) {
+        return;
+    }
+    Source = QString::fromLocal8Bit(path);
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [] { Poll(); });
+    timer->start(PollMs);
+}

@@ -1,0 +1,5 @@
+// Input read from a file for the end-to-end runs (see qt_test_input.cpp).
+#pragma once
+
+// Starts reading the file QUENMIRE_TEST_INPUT names, when it names one; else does nothing.
+void StartTestInput();
