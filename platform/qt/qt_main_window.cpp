@@ -1,6 +1,7 @@
 // The main window on Qt: a frameless, always-on-top widget whose events go to the shell.
 #include <QCloseEvent>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -21,6 +22,29 @@ namespace {
 bool ActingButton(Qt::MouseButton button) {
     return button == Qt::LeftButton || button == Qt::RightButton;
 }
+
+// While a press or a release is handled, the pointer's position is the event's own: a
+// release acts where it happened, and by the time Qt hands an event over the pointer may
+// have gone on. Where the pointer cannot be asked for (a Wayland client, an XWayland one
+// with no pointer device, the end-to-end runs' own input) the event's position is the only
+// one there is.
+const QPoint* EventPosition = nullptr;
+
+// Makes the event's position the pointer's while it lives.
+class AtEventPosition {
+  public:
+    explicit AtEventPosition(const QMouseEvent* event)
+        : Position(event->globalPosition().toPoint()), Outer(EventPosition) {
+        EventPosition = &Position;
+    }
+    ~AtEventPosition() { EventPosition = Outer; }
+    AtEventPosition(const AtEventPosition&) = delete;
+    AtEventPosition& operator=(const AtEventPosition&) = delete;
+
+  private:
+    QPoint Position;
+    const QPoint* Outer;
+};
 
 class GameWindow : public QWidget {
   public:
@@ -87,10 +111,12 @@ class GameWindow : public QWidget {
             BeginMove(event);
             return;
         }
+        AtEventPosition at(event);
         OnPointerPress();
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
+        PointerAway = false;
         QPoint global = event->globalPosition().toPoint();
         if (Moving) {
             move(global - MoveOffset);
@@ -108,8 +134,12 @@ class GameWindow : public QWidget {
             Moving = (event->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0;
             return;
         }
+        AtEventPosition at(event);
         OnPointerRelease();
     }
+
+    void enterEvent(QEnterEvent*) override { PointerAway = false; }
+    void leaveEvent(QEvent*) override { PointerAway = true; }
 
     void closeEvent(QCloseEvent* event) override {
         event->accept();
@@ -118,6 +148,10 @@ class GameWindow : public QWidget {
             OnDestroy();
         }
     }
+
+  public:
+    // Whether the pointer has left the window since it last moved over it.
+    bool PointerAway = false;
 
   private:
     // The window manager moves the window when it can; without one (or when it declines)
@@ -196,7 +230,14 @@ Point PointerPosition() {
     if (Window == nullptr) {
         return Point{0, 0};
     }
-    QPoint p = Window->mapFromGlobal(QCursor::pos());
+    // A Wayland client learns where the pointer is only while it is over its own windows:
+    // once it has left, the last place it was seen is no answer, and the game is told it is
+    // outside (so a button it left from goes back to normal, as the cell timer expects).
+    if (EventPosition == nullptr && Window->PointerAway &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return Point{-1, -1};
+    }
+    QPoint p = Window->mapFromGlobal(EventPosition != nullptr ? *EventPosition : QCursor::pos());
     return Point{p.x(), p.y()};
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -63,12 +64,11 @@ void Key(const QByteArray& name) {
     if (key == 0 || target == nullptr) {
         return;
     }
-    // To the control that has the focus in that window, as the keyboard would.
+    // To the control that has the focus in that window, as the keyboard would. Only the
+    // press: it is what acts, and it may close the window a release would go to.
     QWidget* focus = target->focusWidget() != nullptr ? target->focusWidget() : target;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(focus, &press);
-    QApplication::sendEvent(focus, &release);
 }
 
 void Run(const QByteArray& line) {
@@ -86,18 +86,23 @@ void Run(const QByteArray& line) {
     }
 }
 
-// Runs the complete lines added since the last look; a line still being written waits.
+// Runs the next complete line, if there is one; a line still being written waits. The line
+// runs from the event loop, not from the timer: a click may open a modal dialog, whose loop
+// must go on polling for the lines that answer it, and Qt does not fire a timer again while
+// its handler runs.
 void Poll() {
     QFile file(Source);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(Done)) {
         return;
     }
     const QByteArray added = file.readAll();
-    qsizetype start = 0;
-    for (qsizetype end; (end = added.indexOf('\n', start)) >= 0; start = end + 1) {
-        Run(added.mid(start, end - start));
+    const qsizetype end = added.indexOf('\n');
+    if (end >= 0) {
+        Done += end + 1;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [line = added.left(end)] { Run(line); },
+            Qt::QueuedConnection);
     }
-    Done += start;
 }
 
 } // namespace

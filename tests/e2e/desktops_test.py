@@ -1,0 +1,425 @@
+#!/usr/bin/python3
+"""The real Linux game on the desktops players use, one script for all of them.
+
+Each desktop of DESKTOPS brings up a display server (and a window manager or compositor) of
+its own, with a desktop background of one known colour, and the same run is made on it:
+the first picture is the skin, pixel for pixel, with the desktop showing around it; a
+click opens a cell; the Options dialog opens over the game and is answered; the close
+button ends the game with code 0. On the X11 desktops the game is driven with xdotool; on
+native Wayland, where nothing outside a program can send it input, the game reads its input
+from a file (QUENMIRE_TEST_INPUT), and every picture is the compositor's own screenshot.
+
+Usage: desktops_test.py DESKTOP (one of DESKTOPS), with QUENMIRE_BINARY, QUENMIRE_XPROBE
+and QUENMIRE_RESOURCES in the environment.
+"""
+import glob
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image, ImageChops
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "faults"))
+import xsession  # noqa: E402
+import quenmire_driver as driver  # noqa: E402
+
+XPROBE = os.environ.get("QUENMIRE_XPROBE", "")
+RESOURCES = os.environ.get("QUENMIRE_RESOURCES", "")
+SCREEN = (1024, 768)
+BACKGROUND = (0x33, 0x66, 0x99)
+KEY = (255, 0, 255)
+PATIENCE = 60.0
+# Where the game writes text (the counters): the one part of the window not from the art.
+COUNTERS = ((153, 408, 200, 422), (250, 408, 280, 422))
+FACES = {"file": 0, "options": 56, "help": 176, "minimize": 245, "close": 266}
+PROBED = (4, 6)
+OPTIONS_POINT = (172, 80)
+CLOSE_POINT = (334, 81)
+# _MOTIF_WM_HINTS functions: minimize and maximize.
+MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
+
+
+def wait_for(check, patience=PATIENCE):
+    return xsession.wait_for(check, patience)
+
+
+def art(name):
+    return Image.open(os.path.join(RESOURCES, name)).convert("RGB")
+
+
+def first_frame():
+    """The window as the game first paints it: the skin, every cell closed, the buttons
+    normal; and the mask of the pixels to compare (inside the outline, off the counters)."""
+    skin = art("skin.bmp")
+    frame = skin.copy()
+    tile = art("cells.bmp").crop((1, 1, 34, 32))
+    for col in range(10):
+        for row in range(10):
+            frame.paste(tile, (driver.BOARD_LEFT + 32 * col, driver.BOARD_TOP + 30 * row))
+    buttons = art("buttons.bmp")
+    for name, (left, top, right, bottom) in driver.BUTTONS.items():
+        source = FACES[name]
+        small = name in ("minimize", "close")
+        width, height = (20, 17) if small else (right - left, bottom - top)
+        frame.paste(buttons.crop((source, 0, source + width, height)), (left, top))
+    inside = Image.new("1", skin.size, 0)
+    inside.putdata([0 if pixel == KEY else 1 for pixel in skin.getdata()])
+    for box in COUNTERS:
+        inside.paste(0, box)
+    outside = Image.new("1", skin.size, 0)
+    outside.putdata([1 if pixel == KEY else 0 for pixel in skin.getdata()])
+    return frame, inside, outside
+
+
+def differs_where(a, b, mask):
+    """Whether a and b differ anywhere mask is set."""
+    diff = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
+    return ImageChops.logical_and(diff.convert("1"), mask).getbbox() is not None
+
+
+def opened(cell_picture):
+    """Whether a cell's 32 x 30 picture is a full-size tile (a fox's with its green digit)."""
+    cells = art("cells.bmp")
+    digits = art("digits.bmp")
+    tiles = [cells.crop((33 * k + 1, 1, 33 * k + 33, 31)) for k in range(1, 12)]
+    if any(ImageChops.difference(cell_picture, t).getbbox() is None for t in tiles):
+        return True
+    corner = cell_picture.crop((0, 0, 10, 12))
+    fox = tiles[-1].copy()
+    fox.paste(corner, (0, 0))
+    green = [digits.crop((10 * d, 0, 10 * d + 10, 12)) for d in range(10)]
+    return (ImageChops.difference(cell_picture, fox).getbbox() is None and
+            any(ImageChops.difference(corner, g).getbbox() is None for g in green))
+
+
+def start(command, env, log, **options):
+    with open(log, "ab") as out:
+        return subprocess.Popen(command, env=env, stdout=out, stderr=out,
+                                preexec_fn=xsession.end_with_parent, **options)
+
+
+def stop(process):
+    if process is not None and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
+# -- the desktops -----------------------------------------------------------------------------
+
+class XDesktop:
+    """Xvfb with a background of its own and, when manager is given, a window manager."""
+
+    manager = None
+    native = False  # the game a Wayland client
+    file_input = False  # input from a file: nothing outside the game can move its pointer
+    shadow = False  # the compositor shades the desktop around the game's window
+    places = True  # windows go where the game puts them (else the compositor decides)
+    tools = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.processes = []
+        self.xvfb = xsession.Xvfb(SCREEN)
+        self.display = self.xvfb.display
+        self.env = dict(os.environ, DISPLAY=self.display, HOME=scratch,
+                        XDG_CONFIG_HOME=os.path.join(scratch, "config"))
+        self.env.pop("WAYLAND_DISPLAY", None)
+        xsession.tool(self.env, XPROBE, "background", "%02x%02x%02x" % BACKGROUND)
+        if self.manager:
+            self.processes.append(start(self.manager, self.env,
+                                        os.path.join(scratch, "manager.log")))
+            if not wait_for(self.managed):
+                raise RuntimeError("the window manager did not start: " + self.manager[-2])
+        if not wait_for(lambda: self.screen().getpixel((0, 0)) == BACKGROUND):
+            raise RuntimeError("the desktop does not show its background")
+
+    def managed(self):
+        return "window id" in xsession.tool(self.env, "xprop", "-root",
+                                            "_NET_SUPPORTING_WM_CHECK")
+
+    def game_env(self):
+        return {"WAYLAND_DISPLAY": ""}  # an X11 desktop alone, whatever runs this
+
+    def screen(self):
+        return Image.open(io.BytesIO(xsession.grab(self.env))).convert("RGB")
+
+    def close(self):
+        for process in reversed(self.processes):
+            stop(process)
+        self.xvfb.close()
+
+
+class Openbox(XDesktop):
+    manager = ["openbox", "--sm-disable"]
+    tools = XDesktop.tools + ("openbox",)
+
+
+class Xfwm4Compositing(XDesktop):
+    # xfwm4 takes its settings from xfconfd, which a session bus of its own starts.
+    manager = ["dbus-run-session", "--", "xfwm4", "--compositor=on", "--replace"]
+    tools = XDesktop.tools + ("xfwm4", "dbus-run-session")
+
+    def managed(self):
+        # Compositing: the manager holds the _NET_WM_CM_S0 selection.
+        return super().managed() and xsession.tool(self.env, XPROBE, "compositing").strip() == "1"
+
+
+class Weston:
+    """Weston on its headless back end with XWayland, its desktop in BACKGROUND."""
+
+    tools = ("weston", "weston-screenshooter", "Xwayland", "xwininfo", "xprop")
+    native = False
+    # Its XWayland has no pointer of its own to move, and its window manager draws a shadow
+    # under every X window without a frame.
+    file_input = True
+    shadow = True
+    places = False
+
+    def __init__(self, scratch):
+        self.scratch = scratch
+        self.runtime = xsession.private_runtime()
+        config = os.path.join(scratch, "weston.ini")
+        with open(config, "w") as out:
+            out.write("[shell]\nbackground-color=0xff%02x%02x%02x\npanel-position=none\n"
+                      % BACKGROUND)
+        self.log = os.path.join(scratch, "weston.log")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        self.process = start(["weston", "--backend=headless-backend.so", "--use-pixman",
+                              "--xwayland", "--debug", "--socket=wayland-quenmire",
+                              "--width=%d" % SCREEN[0], "--height=%d" % SCREEN[1],
+                              "--config=" + config, "--idle-time=0"], env, self.log)
+        socket = os.path.join(self.runtime, "wayland-quenmire")
+        xserver = wait_for(lambda: re.search(r"xserver listening on display (:\d+)",
+                                             open(self.log).read()))
+        if xserver is None or not wait_for(lambda: os.path.exists(socket)):
+            raise RuntimeError("weston did not start:\n" + open(self.log).read())
+        self.display = xserver.group(1)
+        self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display)
+        if not wait_for(lambda: self.screen().getpixel((0, 0)) == BACKGROUND):
+            raise RuntimeError("weston does not show its background")
+
+    def game_env(self):
+        # Both Wayland and X11 are offered, as in a Wayland session: the game picks X11.
+        return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"]}
+
+    def screen(self):
+        shots = os.path.join(self.scratch, "shots")
+        os.makedirs(shots, exist_ok=True)
+        for old in glob.glob(os.path.join(shots, "*.png")):
+            os.remove(old)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, check=False,
+                       capture_output=True, timeout=PATIENCE)
+        taken = glob.glob(os.path.join(shots, "*.png"))
+        if not taken:
+            return Image.new("RGB", SCREEN)
+        # The shot's alpha channel means nothing: the output has none.
+        return Image.open(taken[0]).convert("RGB")
+
+    def close(self):
+        stop(self.process)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class WestonNative(Weston):
+    """Weston again, with the game a Wayland client of its own choosing."""
+
+    native = True
+    shadow = False
+
+    def game_env(self):
+        return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "QT_QPA_PLATFORM": "wayland"}
+
+
+DESKTOPS = {
+    "xvfb": XDesktop,
+    "openbox": Openbox,
+    "xfwm4": Xfwm4Compositing,
+    "weston-xwayland": Weston,
+    "weston-wayland": WestonNative,
+}
+
+
+# -- the run ----------------------------------------------------------------------------------
+
+class GameOnDesktop(unittest.TestCase):
+    desktop_class = XDesktop
+
+    def setUp(self):
+        missing = xsession.missing_tools(self.desktop_class.tools)
+        if missing:
+            self.skipTest(missing[0] + " is not installed")
+        self.scratch = tempfile.mkdtemp(prefix="quenmire-desktop-")
+        self.addCleanup(shutil.rmtree, self.scratch, True)
+        self.desktop = self.desktop_class(self.scratch)
+        self.addCleanup(self.desktop.close)
+        self.folder = os.path.join(self.scratch, "game")
+        os.mkdir(self.folder)
+        self.input = os.path.join(self.scratch, "input.txt")
+        open(self.input, "w").close()
+        extra = dict(self.desktop.game_env(), QUENMIRE_TEST_INPUT=self.input)
+        if not self.desktop.file_input:
+            del extra["QUENMIRE_TEST_INPUT"]
+        self.game = driver.Game(self.desktop, self.folder, extra_env=extra)
+        self.addCleanup(self.game.cleanup)
+        self.game.start()
+
+    @property
+    def native(self):
+        return self.desktop.native
+
+    # -- what the player does, on either kind of desktop ------------------------------------
+
+    def click(self, x, y):
+        if self.desktop.file_input:
+            with open(self.input, "a") as out:
+                out.write("click %d %d\n" % (x, y))
+        else:
+            self.game.click(x, y)
+
+    def key(self, name):
+        if self.desktop.file_input:
+            with open(self.input, "a") as out:
+                out.write("key %s\n" % name)
+        else:
+            shown = self.game.open_dialog()
+            if shown:
+                self.game.keys(shown[1], name)
+
+    def find_window(self, frame, inside):
+        """The window's top-left on the screen, once its first frame shows there."""
+        if not self.native:
+            if not self.game.wait_window():
+                return None
+            origin = wait_for(lambda: self.shows(self.game.geometry()[:2], frame, inside))
+            return origin and self.game.geometry()[:2]
+        # Nothing tells a Wayland client where it is: look for the skin on the screen.
+        skin_box = inside.getbbox()
+
+        def found():
+            screen = self.desktop.screen()
+            box = ImageChops.difference(screen, Image.new("RGB", SCREEN, BACKGROUND)).getbbox()
+            if box is None:
+                return None
+            origin = (box[0] - skin_box[0], box[1] - skin_box[1])
+            return origin if self.shows(origin, frame, inside, screen) else None
+        return wait_for(found)
+
+    def desktop_shows(self, picture, mask):
+        """Whether picture is the desktop's background wherever mask is set; where the
+        compositor draws a shadow, the background darkened by it."""
+        background = Image.new("RGB", picture.size, BACKGROUND)
+        if not self.desktop.shadow:
+            return not differs_where(picture, background, mask)
+        for pixel, inside in zip(picture.getdata(), mask.getdata()):
+            # A shade of the background: every channel dimmed in the same measure, by less
+            # than half (weston's shadow is black at 45 %). The game's own pixels, magenta or
+            # black, are not.
+            if inside and not all(abs(p - c * pixel[2] / BACKGROUND[2]) <= 2 and
+                                  p >= c * 0.5 for p, c in zip(pixel, BACKGROUND)):
+                return False
+        return True
+
+    def shows(self, origin, frame, inside, screen=None):
+        screen = screen or self.desktop.screen()
+        box = (origin[0], origin[1], origin[0] + frame.width, origin[1] + frame.height)
+        return origin if not differs_where(screen.crop(box), frame, inside) else None
+
+    # -- the checks -------------------------------------------------------------------------
+
+    def test_the_game_on_this_desktop(self):
+        frame, inside, outside = first_frame()
+        origin = self.find_window(frame, inside)
+        self.assertIsNotNone(origin, "the skin never showed whole and exact:\n" +
+                             self.game.output())
+        box = (origin[0], origin[1], origin[0] + frame.width, origin[1] + frame.height)
+        if self.desktop.places:
+            self.assertEqual(origin, (SCREEN[0] // 2 - frame.width // 2,
+                                      SCREEN[1] // 2 - frame.height // 2), "not centred")
+        with self.subTest("the desktop shows outside the outline"):
+            screen = self.desktop.screen()
+            shown = screen.crop(box)
+            ring = screen.crop((box[0] - 8, box[1] - 8, box[2] + 8, box[3] + 8))
+            ring_mask = Image.new("1", ring.size, 1)
+            ring_mask.paste(0, (8, 8, 8 + frame.width, 8 + frame.height))
+            self.assertTrue(self.desktop_shows(shown, outside),
+                            "the cut-away corners do not show the desktop")
+            self.assertTrue(self.desktop_shows(ring, ring_mask),
+                            "something is drawn around the window")
+
+        col, row = PROBED
+        cell_x, cell_y = driver.BOARD_LEFT + 32 * col, driver.BOARD_TOP + 30 * row
+        self.click(cell_x + 16, cell_y + 15)
+        self.assertTrue(wait_for(lambda: opened(self.desktop.screen().crop(
+            (box[0] + cell_x, box[1] + cell_y, box[0] + cell_x + 32, box[1] + cell_y + 30)))),
+            "the probed cell did not open")
+        board_box = (box[0] + driver.BOARD_LEFT, box[1] + driver.BOARD_TOP,
+                     box[0] + driver.BOARD_LEFT + 320, box[1] + driver.BOARD_TOP + 300)
+        board = wait_for(lambda: xsession.still(
+            lambda: self.desktop.screen().crop(board_box).tobytes(), 0.3))
+
+        self.click(*OPTIONS_POINT)
+        self.check_dialog_over_the_game(box, board_box, board)
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: self.desktop.screen().crop(board_box).tobytes() ==
+                                 board), "the dialog did not go when answered")
+
+        self.click(*CLOSE_POINT)
+        self.assertEqual(self.game.wait_exit(PATIENCE), 0)
+
+    def check_dialog_over_the_game(self, box, board_box, board):
+        # The dialog covers part of the game (each desktop places it its own way).
+        covered = wait_for(lambda: self.desktop.screen().crop(board_box).tobytes() != board)
+        self.assertTrue(covered, "no dialog showed over the game")
+        if self.native:
+            return
+        shown = wait_for(self.game.open_dialog)
+        self.assertTrue(shown and shown[0] == driver.OPTIONS, "the Options dialog is not open")
+        dialog = shown[1]
+        props = self.game.tool("xprop", "-id", dialog, "WM_TRANSIENT_FOR", "_MOTIF_WM_HINTS",
+                               "_NET_FRAME_EXTENTS")
+        with self.subTest("the dialog belongs to the game's window"):
+            self.assertIn("window id # 0x%x" % self.game.window, props)
+        with self.subTest("the dialog offers no minimize or maximize"):
+            hints = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (\S+), (\S+)", props)
+            self.assertTrue(hints and int(hints.group(1).rstrip(","), 16) & 1, props)
+            functions = int(hints.group(2).rstrip(","), 16)
+            self.assertEqual(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), 0, props)
+        if not self.desktop.places:
+            return
+        with self.subTest("the dialog is centred by its whole frame"):
+            extents = re.search(r"_NET_FRAME_EXTENTS\(CARDINAL\) = (\d+), (\d+), (\d+), (\d+)",
+                                props)
+            left, right, top, bottom = map(int, extents.groups()) if extents else (0, 0, 0, 0)
+
+            def centred():
+                x, y, width, height = self.game.geometry(dialog)
+                outer = (x - left, y - top, width + left + right, height + top + bottom)
+                return (abs(outer[0] - (SCREEN[0] - outer[2]) // 2) <= 1 and
+                        abs(outer[1] - (SCREEN[1] - outer[3]) // 2) <= 1) or None
+            self.assertTrue(wait_for(centred, 5), "the frame is not centred: %s, extents %s"
+                            % (self.game.geometry(dialog), (left, right, top, bottom)))
+
+
+def main():
+    name = sys.argv.pop(1) if len(sys.argv) > 1 else ""
+    if name not in DESKTOPS:
+        sys.exit("usage: desktops_test.py " + "|".join(DESKTOPS))
+    GameOnDesktop.desktop_class = DESKTOPS[name]
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
