@@ -42,8 +42,6 @@ FACES = {"file": 0, "options": 56, "help": 176, "minimize": 245, "close": 266}
 PROBED = (4, 6)
 OPTIONS_POINT = (172, 80)
 CLOSE_POINT = (334, 81)
-# _MOTIF_WM_HINTS functions: minimize and maximize.
-MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 0x08, 0x10
 
 
 def wait_for(check, patience=PATIENCE):
@@ -125,6 +123,7 @@ class XDesktop:
     file_input = False  # input from a file: nothing outside the game can move its pointer
     shadow = False  # the compositor shades the desktop around the game's window
     places = True  # windows go where the game puts them (else the compositor decides)
+    keeps_minimize = False  # minimize offered for every dialog, whatever the dialog asks
     tools = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
 
     def __init__(self, scratch):
@@ -162,6 +161,7 @@ class XDesktop:
 
 class Openbox(XDesktop):
     manager = ["openbox", "--sm-disable"]
+    keeps_minimize = True  # by design it lets no hint take a button away
     tools = XDesktop.tools + ("openbox",)
 
 
@@ -388,15 +388,28 @@ class GameOnDesktop(unittest.TestCase):
         shown = wait_for(self.game.open_dialog)
         self.assertTrue(shown and shown[0] == driver.OPTIONS, "the Options dialog is not open")
         dialog = shown[1]
-        props = self.game.tool("xprop", "-id", dialog, "WM_TRANSIENT_FOR", "_MOTIF_WM_HINTS",
-                               "_NET_FRAME_EXTENTS")
+        props = self.game.tool("xprop", "-id", dialog, "WM_TRANSIENT_FOR",
+                               "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS")
         with self.subTest("the dialog belongs to the game's window"):
             self.assertIn("window id # 0x%x" % self.game.window, props)
-        with self.subTest("the dialog offers no minimize or maximize"):
-            hints = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (\S+), (\S+)", props)
-            self.assertTrue(hints and int(hints.group(1).rstrip(","), 16) & 1, props)
-            functions = int(hints.group(2).rstrip(","), 16)
-            self.assertEqual(functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), 0, props)
+        if self.desktop.manager:
+            with self.subTest("the window manager offers no minimize or maximize"):
+                allowed = wait_for(lambda: re.search(r"_NET_WM_ALLOWED_ACTIONS\(ATOM\) = (.*)",
+                                                     self.game.tool("xprop", "-id", dialog)), 5)
+                self.assertTrue(allowed, "the window manager names no actions")
+                self.assertIn("_NET_WM_ACTION_CLOSE", allowed.group(1))
+                refused = ["_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"]
+                if not self.desktop.keeps_minimize:
+                    refused.append("_NET_WM_ACTION_MINIMIZE")
+                for action in refused:
+                    self.assertNotIn(action, allowed.group(1))
+            with self.subTest("minimized, the game and its dialog come back together"):
+                self.game.tool("xdotool", "windowminimize", self.game.window)
+                both = lambda: (self.game.windows_named("Quenmire") +  # noqa: E731
+                                self.game.windows_named(driver.OPTIONS))
+                self.assertTrue(wait_for(lambda: not both(), 10), "still showing: %s" % both())
+                self.game.tool("xdotool", "windowactivate", self.game.window)
+                self.assertTrue(wait_for(lambda: len(both()) == 2, 10), "back: %s" % both())
         if not self.desktop.places:
             return
         with self.subTest("the dialog is centred by its whole frame"):
