@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/qt/qt_test_support.h"
 #include "skin/window_shape.h"
@@ -171,6 +172,31 @@ TEST(InstanceLock, UnusableLockFileIsNeitherFollowedNorHeld) {
         EXPECT_FALSE(LockedByOther(lockFile));
         ReleaseInstanceLock();
         EXPECT_TRUE(FilesIn(fs::path(elsewhere.path().toStdString())).empty());
+    }
+}
+
+TEST(Desktop, X11IsPreferredWhereAWaylandSessionOffersItUnlessTheUserChose) {
+    const struct {
+        const char* Wayland;
+        const char* X11;
+        const char* Chosen; // QT_QPA_PLATFORM
+        bool PreferX11;
+    } cases[] = {
+        {"wayland-0", ":0", nullptr, true},     // a Wayland session with XWayland
+        {"wayland-0", ":0", "wayland", false},  // the user's choice stands
+        {"wayland-0", ":0", "xcb", false},      // Qt follows it without being asked
+        {"wayland-0", nullptr, nullptr, false}, // Wayland alone
+        {nullptr, ":0", nullptr, false},        // X11 alone: Qt's own default
+        {"", ":0", nullptr, false},             // set but empty counts as not offered
+        {"wayland-0", ":0", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Wayland ? c.Wayland : "-") + " " + (c.X11 ? c.X11 : "-") + " " +
+                     (c.Chosen ? c.Chosen : "-"));
+        ScopedEnv wayland("WAYLAND_DISPLAY", c.Wayland);
+        ScopedEnv x11("DISPLAY", c.X11);
+        ScopedEnv chosen("QT_QPA_PLATFORM", c.Chosen);
+        EXPECT_EQ(PreferX11(), c.PreferX11);
     }
 }
 
@@ -360,6 +386,53 @@ TEST(Paint, PresentImageCopiesPixelsExactlyIgnoringTheTopByte) {
         for (int y = 0; y < 2 * s; ++y) {
             for (int x = 0; x < 3 * s; ++x) {
                 ASSERT_EQ(out.pixel(x, y) & 0xFFFFFFu, pixels[y / s][x / s] & 0xFFFFFFu)
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
+namespace {
+
+// A window that presents one picture, as the main window presents the back buffer.
+class Presenter : public QWidget {
+  public:
+    Presenter(const CoreImage& image, bool translucent) : Image(image) {
+        setAttribute(Qt::WA_TranslucentBackground, translucent);
+        resize(image.Width, image.Height);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        PaintSurface surface{&painter};
+        PresentImage(&surface, Image);
+    }
+
+  private:
+    CoreImage Image;
+};
+
+} // namespace
+
+TEST(Paint, PresentedPixelsAreOpaqueAndOnlyATranslucentWindowShowsThroughTheKey) {
+    // On a surface with an alpha channel (a Wayland window, an ARGB visual) whatever the
+    // top byte holds: every pixel opaque, and the key colour transparent only where the
+    // window is translucent.
+    uint32_t pixels[2][3] = {{0x00FF00FFu, 0xABFF00FFu, 0x00123456u},
+                             {0x7FFFFFFFu, 0x00000000u, 0x00FE00FFu}};
+    CoreImage image{3, 2, &pixels[0][0]};
+    for (bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent);
+        Presenter window(image, translucent);
+        QImage out(3, 2, QImage::Format_ARGB32);
+        out.fill(Qt::transparent);
+        window.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const uint32_t colour = pixels[y][x] & 0xFFFFFFu;
+                const bool key = colour == 0xFF00FFu;
+                ASSERT_EQ(out.pixel(x, y), translucent && key ? 0u : 0xFF000000u | colour)
                     << x << "," << y;
             }
         }
