@@ -42,6 +42,7 @@ FACES = {"file": 0, "options": 56, "help": 176, "minimize": 245, "close": 266}
 PROBED = (4, 6)
 OPTIONS_POINT = (172, 80)
 CLOSE_POINT = (334, 81)
+MINIMIZE_POINT = (313, 81)
 
 
 def wait_for(check, patience=PATIENCE):
@@ -124,6 +125,7 @@ class XDesktop:
     shadow = False  # the compositor shades the desktop around the game's window
     places = True  # windows go where the game puts them (else the compositor decides)
     keeps_minimize = False  # minimize offered for every dialog, whatever the dialog asks
+    minimizes = False  # a window manager that minimizes windows
     tools = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
 
     def __init__(self, scratch):
@@ -162,6 +164,7 @@ class XDesktop:
 class Openbox(XDesktop):
     manager = ["openbox", "--sm-disable"]
     keeps_minimize = True  # by design it lets no hint take a button away
+    minimizes = True
     tools = XDesktop.tools + ("openbox",)
 
 
@@ -169,6 +172,7 @@ class Xfwm4Compositing(XDesktop):
     # xfwm4 takes its settings from xfconfd, which a session bus of its own starts.
     manager = ["dbus-run-session", "--", "xfwm4", "--compositor=on", "--replace"]
     tools = XDesktop.tools + ("xfwm4", "dbus-run-session")
+    minimizes = True
 
     def managed(self):
         # Compositing: the manager holds the _NET_WM_CM_S0 selection.
@@ -185,6 +189,8 @@ class Weston:
     file_input = True
     shadow = True
     places = False
+    manager = None  # its window manager is part of it, and names no actions
+    minimizes = False  # it has no minimize for X windows: the button does nothing there
 
     def __init__(self, scratch):
         self.scratch = scratch
@@ -203,13 +209,17 @@ class Weston:
                               "--config=" + config, "--idle-time=0"], env, self.log)
         socket = os.path.join(self.runtime, "wayland-quenmire")
         xserver = wait_for(lambda: re.search(r"xserver listening on display (:\d+)",
-                                             open(self.log).read()))
+                                             self.log_text()))
         if xserver is None or not wait_for(lambda: os.path.exists(socket)):
-            raise RuntimeError("weston did not start:\n" + open(self.log).read())
+            raise RuntimeError("weston did not start:\n" + self.log_text())
         self.display = xserver.group(1)
         self.env = dict(env, WAYLAND_DISPLAY=socket, DISPLAY=self.display)
         if not wait_for(lambda: self.screen().getpixel((0, 0)) == BACKGROUND):
             raise RuntimeError("weston does not show its background")
+
+    def log_text(self):
+        with open(self.log, errors="replace") as log:
+            return log.read()
 
     def game_env(self):
         # Both Wayland and X11 are offered, as in a Wayland session: the game picks X11.
@@ -238,6 +248,7 @@ class WestonNative(Weston):
 
     native = True
     shadow = False
+    minimizes = True
 
     def game_env(self):
         return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "QT_QPA_PLATFORM": "wayland"}
@@ -376,6 +387,15 @@ class GameOnDesktop(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.desktop.screen().crop(board_box).tobytes() ==
                                  board), "the dialog did not go when answered")
 
+        if self.desktop.minimizes:
+            # The skin's own minimize button takes the game off the desktop.
+            self.click(*MINIMIZE_POINT)
+            self.assertTrue(wait_for(lambda: self.desktop_shows(
+                self.desktop.screen().crop(box), Image.new("1", frame.size, 1))),
+                "the minimize button left the game on the desktop")
+            if not self.desktop.file_input:
+                self.assertEqual(self.game.close(), 0)  # restored first, then closed
+                return
         self.click(*CLOSE_POINT)
         self.assertEqual(self.game.wait_exit(PATIENCE), 0)
 
