@@ -356,6 +356,18 @@ class GameOnDesktop(unittest.TestCase):
         self.assertIsNotNone(origin, "the skin never showed whole and exact:\n" +
                              self.game.output())
         box = (origin[0], origin[1], origin[0] + frame.width, origin[1] + frame.height)
+        if self.native:
+            self.assertEqual(self.game.windows_named("Quenmire"), [],
+                             "the game is on XWayland, not a Wayland client")
+        else:
+            with self.subTest("the window's class is the one the desktop entry names"):
+                entry = os.path.join(RESOURCES, "linux", "org.example.Quenmire.desktop")
+                with open(entry) as lines:
+                    named = re.search(r"^StartupWMClass=(.*)$", lines.read(), re.M)
+                shown = re.search(r'WM_CLASS\(STRING\) = "[^"]*", "([^"]*)"',
+                                  self.game.tool("xprop", "-id", self.game.window, "WM_CLASS"))
+                self.assertTrue(named and shown, "no StartupWMClass or no WM_CLASS")
+                self.assertEqual(shown.group(1), named.group(1))
         if self.desktop.places:
             self.assertEqual(origin, (SCREEN[0] // 2 - frame.width // 2,
                                       SCREEN[1] // 2 - frame.height // 2), "not centred")
