@@ -222,8 +222,9 @@ class Weston:
             return log.read()
 
     def game_env(self):
-        # Both Wayland and X11 are offered, as in a Wayland session: the game picks X11.
-        return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"]}
+        # Both Wayland and X11 are offered, as in a Wayland session, where Qt by itself
+        # would pick Wayland: the game picks X11.
+        return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "XDG_SESSION_TYPE": "wayland"}
 
     def screen(self):
         shots = os.path.join(self.scratch, "shots")
