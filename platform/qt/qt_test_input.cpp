@@ -3,6 +3,8 @@
 //
 // The file is read as it grows, one command a line, each run once in order:
 //   click X Y    a left click at (X, Y) of the main window
+//   move X Y     the pointer moved to (X, Y) of the main window
+//   leave        the pointer gone from the main window
 //   key NAME     Escape or Return, to the open menu, else the modal dialog, else the window
 // Anything else is skipped. The events go through Qt's own input path, the one its test
 // library uses, so modality, menus and the pointer's position behave as for real input.
@@ -40,16 +42,29 @@ void Mouse(QWindow* window, QPoint at, QEvent::Type type, Qt::MouseButtons state
                         Clock);
 }
 
-void Click(int x, int y) {
+QWindow* MainHandle() {
     QWidget* window = MainWindowWidget();
-    QWindow* handle = window != nullptr ? window->windowHandle() : nullptr;
+    return window != nullptr ? window->windowHandle() : nullptr;
+}
+
+void Pointer(int x, int y, bool click) {
+    QWindow* handle = MainHandle();
     if (handle == nullptr) {
         return;
     }
     const QPoint at(x, y);
     Mouse(handle, at, QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
-    Mouse(handle, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
-    Mouse(handle, at, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
+    if (click) {
+        Mouse(handle, at, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        Mouse(handle, at, QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton);
+    }
+}
+
+void Leave() {
+    if (QWidget* window = MainWindowWidget()) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(window, &leave);
+    }
 }
 
 void Key(const QByteArray& name) {
@@ -75,12 +90,14 @@ void Run(const QByteArray& line) {
     const QList<QByteArray> words = line.simplified().split(' ');
     bool okX = false;
     bool okY = false;
-    if (words.size() == 3 && words[0] == "click") {
+    if (words.size() == 3 && (words[0] == "click" || words[0] == "move")) {
         const int x = words[1].toInt(&okX);
         const int y = words[2].toInt(&okY);
         if (okX && okY) {
-            Click(x, y);
+            Pointer(x, y, words[0] == "click");
         }
+    } else if (words.size() == 1 && words[0] == "leave") {
+        Leave();
     } else if (words.size() == 2 && words[0] == "key") {
         Key(words[1]);
     }

@@ -400,6 +400,9 @@ class GameOnDesktop(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.desktop.screen().crop(board_box).tobytes() ==
                                  board), "the dialog did not go when answered")
 
+        if self.native or not self.desktop.file_input:
+            self.check_hover_ends_when_the_pointer_leaves(box)
+
         if self.desktop.minimizes:
             # The skin's own minimize button takes the game off the desktop.
             self.click(*MINIMIZE_POINT)
@@ -411,6 +414,30 @@ class GameOnDesktop(unittest.TestCase):
                 return
         self.click(*CLOSE_POINT)
         self.assertEqual(self.game.wait_exit(PATIENCE), 0)
+
+    def check_hover_ends_when_the_pointer_leaves(self, box):
+        """The pointer over File shows its hover face, and leaving the window from there
+        brings back the normal one (a Wayland client never sees where the pointer went)."""
+        left, top, right, bottom = driver.BUTTONS["file"]
+        face = (box[0] + left, box[1] + top, box[0] + right, box[1] + bottom)
+        buttons = art("buttons.bmp")
+        hover, normal = buttons.crop((0, 22, 56, 43)), buttons.crop((0, 0, 56, 21))
+
+        def shows(picture):
+            return ImageChops.difference(self.desktop.screen().crop(face), picture).getbbox() \
+                is None
+        if self.desktop.file_input:
+            with open(self.input, "a") as out:
+                out.write("move %d %d\n" % ((left + right) // 2, (top + bottom) // 2))
+        else:
+            self.game.point((left + right) // 2, (top + bottom) // 2)
+        self.assertTrue(wait_for(lambda: shows(hover)), "File shows no hover face")
+        if self.desktop.file_input:
+            with open(self.input, "a") as out:
+                out.write("leave\n")
+        else:
+            self.game.tool("xdotool", "mousemove", 2, 2)
+        self.assertTrue(wait_for(lambda: shows(normal)), "File stays in hover")
 
     def check_dialog_over_the_game(self, box, board_box, board):
         # The dialog covers part of the game (each desktop places it its own way).
