@@ -1,5 +1,5 @@
 // Input from a file, for the end-to-end runs on desktops where nothing outside the program
-// can send it (native Wayland). Inert unless QUENMIRE_TEST_INPUT names a file.
+// can send it (a headless Wayland compositor). Inert unless QUENMIRE_TEST_INPUT names a file.
 //
 // The file is read as it grows, one command a line, each run once in order:
 //   click X Y    a left click at (X, Y) of the main window
@@ -30,6 +30,7 @@ QT_END_NAMESPACE
 namespace {
 
 constexpr int PollMs = 50;
+constexpr qint64 LongestLine = 256;
 
 QString Source;
 qint64 Done = 0; // bytes of the file already run
@@ -112,13 +113,15 @@ void Poll() {
     if (!file.open(QIODevice::ReadOnly) || !file.seek(Done)) {
         return;
     }
-    const QByteArray added = file.readAll();
+    const QByteArray added = file.read(LongestLine);
     const qsizetype end = added.indexOf('\n');
     if (end >= 0) {
         Done += end + 1;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [line = added.left(end)] { Run(line); },
             Qt::QueuedConnection);
+    } else if (added.size() == LongestLine) {
+        Done += added.size(); // no command is this long: passed over, a piece at a time
     }
 }
 
