@@ -47,9 +47,10 @@ QRegion PaintedArea(QPainter* painter, const QRect& whole) {
 
 // The pixels of area as a picture with an alpha channel. The core's pixels leave bits
 // 24..31 undefined, so every pixel is made opaque; with keyed, the key colour is made
-// transparent instead.
+// transparent instead. Every pixel is wholly opaque or wholly transparent and black, so the
+// picture is premultiplied already, the form a window's surface takes without a conversion.
 QImage PresentableImage(const CoreImage& image, const QRect& area, bool keyed) {
-    QImage shown(area.size(), QImage::Format_ARGB32);
+    QImage shown(area.size(), QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < area.height(); ++y) {
         const uint32_t* from = image.Pixels + static_cast<size_t>(area.top() + y) * image.Width +
                                static_cast<size_t>(area.left());

@@ -17,6 +17,7 @@ import io
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -114,6 +115,21 @@ def stop(process):
             process.wait()
 
 
+def stop_group(process):
+    """Ends a process started in a session of its own with all it started (a session bus
+    and the services it brought up), and waits until none of them is left."""
+    def signal_all(number):
+        try:
+            os.killpg(process.pid, number)
+            return True
+        except ProcessLookupError:
+            return False
+    signal_all(signal.SIGTERM)
+    process.wait()
+    if xsession.wait_for(lambda: not signal_all(0), 10) is None:
+        signal_all(signal.SIGKILL)
+
+
 # -- the desktops -----------------------------------------------------------------------------
 
 class XDesktop:
@@ -133,13 +149,16 @@ class XDesktop:
         self.processes = []
         self.xvfb = xsession.Xvfb(SCREEN)
         self.display = self.xvfb.display
+        # No accessibility bus: nothing here reads it, and it would outlive the run.
         self.env = dict(os.environ, DISPLAY=self.display, HOME=scratch,
-                        XDG_CONFIG_HOME=os.path.join(scratch, "config"))
+                        XDG_CONFIG_HOME=os.path.join(scratch, "config"), NO_AT_BRIDGE="1")
         self.env.pop("WAYLAND_DISPLAY", None)
         xsession.tool(self.env, XPROBE, "background", "%02x%02x%02x" % BACKGROUND)
         if self.manager:
+            # In a session of its own, so that whatever it starts ends with it.
             self.processes.append(start(self.manager, self.env,
-                                        os.path.join(scratch, "manager.log")))
+                                        os.path.join(scratch, "manager.log"),
+                                        start_new_session=True))
             if not wait_for(self.managed):
                 raise RuntimeError("the window manager did not start: " + self.manager[-2])
         if not wait_for(lambda: self.screen().getpixel((0, 0)) == BACKGROUND):
@@ -157,7 +176,7 @@ class XDesktop:
 
     def close(self):
         for process in reversed(self.processes):
-            stop(process)
+            stop_group(process)
         self.xvfb.close()
 
 
