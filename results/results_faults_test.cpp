@@ -37,8 +37,11 @@ enum class Kind { Absent, File, Folder, Other };
 
 struct OnDisk {
     Kind What = Kind::Absent;
-    Bytes Content; // for a file that could be read
+    Bytes Content;                   // for a file that could be read
+    std::vector<std::string> Inside; // for a folder: the names in it
 };
+
+std::vector<std::string> Entries(const fs::path& folder);
 
 #ifndef _WIN32
 // A file this user made but may not read (a write-only file) is read all the same, by
@@ -64,6 +67,7 @@ OnDisk Look(const fs::path& path) {
     }
     if (fs::is_directory(status)) {
         seen.What = Kind::Folder;
+        seen.Inside = Entries(path);
     } else if (fs::is_regular_file(status)) {
         seen.What = Kind::File;
         // Read as far as other programs allow: a file held by one reads empty.
@@ -81,7 +85,7 @@ OnDisk Look(const fs::path& path) {
 }
 
 bool operator==(const OnDisk& a, const OnDisk& b) {
-    return a.What == b.What && a.Content == b.Content;
+    return a.What == b.What && a.Content == b.Content && a.Inside == b.Inside;
 }
 
 // What the file's path means, which a save must keep: a link stays the same link, a file
@@ -276,6 +280,13 @@ const FileFault Faults[] = {
      [](const fs::path&, const fs::path& f) {
          Bytes image = GoodImage();
          image.pop_back();
+         WriteBytes(f, image);
+     },
+     false, false, true, nullptr, nullptr, false},
+    {"72 bytes, one row",
+     [](const fs::path&, const fs::path& f) {
+         Bytes image = GoodImage();
+         image.resize(72);
          WriteBytes(f, image);
      },
      false, false, true, nullptr, nullptr, false},
@@ -580,8 +591,25 @@ std::string RunFault(const FileFault& fault, const fs::path& folder) {
     if (fault.Repair != nullptr) {
         fault.Repair(folder, file);
     }
-    // The next game reloads: what the first save wrote is still there.
-    int32_t laterRank = PlayOneGame(f, "Later", 2002);
+    // The next deal reads the file as it now stands: its first 4320 bytes when it has them,
+    // else empty tables, and where nothing is there it makes an empty file.
+    const OnDisk reloaded = Look(file);
+    std::memset(&ResultsTable, 0x6B, sizeof ResultsTable);
+    Fake.Now = 2002;
+    NewGame();
+    if (reloaded.What == Kind::File && reloaded.Content.size() >= 4320) {
+        f.Check(SameTable(ResultsTable, Decode(reloaded.Content)),
+                "the next deal's tables are not the file's");
+    } else {
+        f.Check(AllRowsEmpty(), "the next deal's tables are not empty");
+    }
+    if (reloaded.What == Kind::Absent) {
+        const OnDisk made = Look(file);
+        f.Check(made.What == Kind::File && made.Content.empty(),
+                "the next deal made no empty file");
+    }
+    // What the first save wrote is still there.
+    int32_t laterRank = PlayOneGame(f, "Later", 0);
     if (fault.FirstSaveLands && firstRank > 0) {
         // The second game's insert went into the first game's table, so the first row is
         // found one place lower at most, or pushed out only from rank 10.

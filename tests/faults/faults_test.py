@@ -1,11 +1,14 @@
 #!/usr/bin/python3
 """Fault runs of the real Linux game under Xvfb.
 
-- ResultsContents, ResultsPlaces: the results file with bad contents, with something else in
-  its place, without permissions, deleted between a deal and a save, in a read-only folder
-  (where the player's own file in ~/.local/share/quenmire takes its place). Each case starts
-  the game, plays a whole game and checks the file; then the fault is put right and a
-  second game is played, whose save must be found whole by a third start.
+- ResultsPlaces: the results file states that need the real program and a real user: a
+  folder or a FIFO in its place, a file without permissions for the player (as "nobody"
+  when run as root), in a read-only folder (where the player's own file in
+  ~/.local/share/quenmire takes its place). Each case starts the game, plays a whole game
+  and checks the file; then the fault is put right and a second game is played, whose save
+  must be found whole by a third start. Every other state of the file (missing, short,
+  long, random, hostile names and moves, links, deleted between a deal and a save) is
+  played through the shell by results/results_faults_test.cpp.
 - Paths: the program in folders whose names have spaces, other scripts, bytes that are not
   UTF-8, quotes, "$(...)", ";", and paths longer than 260 and than 4096 characters: its
   results file is made there and Help hands exactly that folder's "help.html" to the
@@ -28,7 +31,6 @@ import shutil
 import stat
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -125,31 +127,6 @@ def rows_in_levels():
     return bytes(image)
 
 
-def hostile_names():
-    image = qd.empty_image()
-    qd.encode_row(image, 9, 1, b"W" * 65, 20)  # no terminator in the field
-    qd.encode_row(image, 9, 2, b"\x01\x07\b\t\n\r\x1b[2J\x7f", 25)
-    qd.encode_row(image, 9, 3, b"\xff\xfe\xc3(\xe2\x82\xa1\xed\xa0\x80\xf4\x90\x80\x80", 35)
-    qd.encode_row(image, 9, 4, b"%s%n%x&&&", 40)
-    qd.encode_row(image, 9, 5, ("\u00e9" * 40).encode()[:65], 45)  # the field cuts a character
-    return bytes(image)
-
-
-def hostile_moves():
-    image = qd.empty_image()
-    moves = [2**31 - 1, -5, -2**31, 0, 90, 7, 2**31 - 1, -1, 100, 50]
-    for rank, value in enumerate(moves, 1):
-        qd.encode_row(image, 9, rank, b"M%d" % rank, value)
-    return bytes(image)
-
-
-def random_with_a_place(seed):
-    """Random bytes whose level 9 table still has a place for a game of under 100 moves."""
-    image = bytearray(random_bytes(4320, seed))
-    qd.encode_row(image, 9, 10, b"R", 2**31 - 1)
-    return bytes(image)
-
-
 def write(path, data, mode=None):
     with open(path, "wb") as out:
         out.write(data)
@@ -172,23 +149,18 @@ def look(path):
 
 
 class Fault:
-    def __init__(self, name, make, from_file, created_empty=False, first_save_lands=True,
-                 after_start=None, repair=None, unprivileged=False, players=False):
+    """A state of the results file's place. None of them lets the first game's save land
+    beside the game: the file is left as the start found it."""
+
+    def __init__(self, name, make, from_file, repair, unprivileged=False, players=False):
         self.name = name
         self.make = make
         self.from_file = from_file
-        self.created_empty = created_empty
-        self.first_save_lands = first_save_lands
-        self.after_start = after_start
         self.repair = repair
         self.unprivileged = unprivileged
         # The game's folder cannot be written: the first game is kept in the player's own
         # file, which starts as a copy of a whole table beside the game.
         self.players = players
-
-
-def nothing(folder, file):
-    pass
 
 
 def remove(folder, file):
@@ -198,48 +170,25 @@ def remove(folder, file):
         os.remove(file)
 
 
-CONTENTS = [
-    Fault("missing", nothing, False, created_empty=True),
-    Fault("empty", lambda d, f: write(f, b""), False),
-    Fault("4319 bytes", lambda d, f: write(f, good_image()[:4319]), False),
-    Fault("4320 bytes", lambda d, f: write(f, good_image()), True),
-    Fault("4321 bytes", lambda d, f: write(f, good_image() + b"\x99"), True),
-    Fault("1 MB", lambda d, f: write(f, good_image() + random_bytes(2**20 - 4320, 1)), True),
-    Fault("random bytes", lambda d, f: write(f, random_with_a_place(2)), True),
-    Fault("short random bytes", lambda d, f: write(f, random_bytes(1000, 3)), False),
-    Fault("hostile names", lambda d, f: write(f, hostile_names()), True),
-    Fault("negative, unordered and INT_MAX moves", lambda d, f: write(f, hostile_moves()), True),
-]
-
 PLACES = [
-    Fault("a folder in its place", lambda d, f: os.mkdir(f), False, first_save_lands=False,
-          repair=remove),
-    Fault("a FIFO in its place", lambda d, f: os.mkfifo(f), False, first_save_lands=False,
-          repair=remove),
-    Fault("a link to a device", lambda d, f: os.symlink("/dev/zero", f), False,
-          first_save_lands=False, repair=remove),
-    Fault("unreadable", lambda d, f: write(f, good_image(), 0), False, first_save_lands=False,
+    Fault("a folder in its place", lambda d, f: os.mkdir(f), False, repair=remove),
+    Fault("a FIFO in its place", lambda d, f: os.mkfifo(f), False, repair=remove),
+    Fault("unreadable", lambda d, f: write(f, good_image(), 0), False,
           repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
-    Fault("read-only", lambda d, f: write(f, good_image(), 0o444), True, first_save_lands=False,
+    Fault("read-only", lambda d, f: write(f, good_image(), 0o444), True,
           repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
     # Its rows cannot be read, so a ranked game must not write empty tables over them.
     Fault("write-only, with rows in other levels", lambda d, f: write(f, rows_in_levels(), 0o200),
-          False, first_save_lands=False, repair=lambda d, f: os.chmod(f, 0o644),
-          unprivileged=True),
-    Fault("deleted between a deal and a save", lambda d, f: write(f, good_image()), True,
-          first_save_lands=False, after_start=remove),
+          False, repair=lambda d, f: os.chmod(f, 0o644), unprivileged=True),
     Fault("the folder read-only, no file", lambda d, f: os.chmod(d, 0o555), False,
-          first_save_lands=False, repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True,
-          players=True),
+          repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True, players=True),
     Fault("the folder read-only, a writable file",
           lambda d, f: (write(f, good_image()), os.chmod(d, 0o555)), True,
-          first_save_lands=False, repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True,
-          players=True),
+          repair=lambda d, f: os.chmod(d, 0o755), unprivileged=True, players=True),
 ]
 
 
-class ResultsFaults(UnderXvfb):
-    CASES = []
+class ResultsPlaces(UnderXvfb):
 
     def run_fault(self, fault):
         folder = tempfile.mkdtemp(dir=self.base)
@@ -257,34 +206,16 @@ class ResultsFaults(UnderXvfb):
         self.start(first)
         self.assertTrue(first.drag_to_corner(), "the window did not reach the corner")
         after_start = look(file)
-        if fault.created_empty:
-            self.assertEqual(after_start, ("file", b""), "no empty file was made")
-        else:
-            self.assertEqual(after_start, before, "starting changed what is there")
-        if fault.after_start:
-            fault.after_start(folder, file)
-            after_start = look(file)
+        self.assertEqual(after_start, before, "starting changed what is there")
         names = sorted(os.listdir(folder))
         self.play(first, "First")
         self.close(first)
 
         after_save = look(file)
         self.assertEqual(sorted(os.listdir(folder)), names, "the save left a file beside it")
+        self.assertEqual(after_save, after_start, "a save that could not land changed it")
         loaded = qd.decode_results(before[1]) if fault.from_file else qd.decode_results(
             bytes(qd.empty_image()))
-        if fault.first_save_lands:
-            self.assertEqual(after_save[0], "file")
-            saved = qd.decode_results(after_save[1][:4320])
-            mine = [m for lv, _, name, m in saved if lv == 9 and name == b"First"]
-            self.assertEqual(len(mine), 1, "the first game's row is not in the file")
-            self.assertEqual(table_of(saved, 9), with_inserted(table_of(loaded, 9), b"First",
-                                                               mine[0]))
-            for level in range(4, 9):
-                self.assertEqual(table_of(saved, level), table_of(loaded, level))
-            self.assertEqual(after_save[1][4320:], after_start[1][4320:],
-                             "the save changed the file beyond its first 4320 bytes")
-        else:
-            self.assertEqual(after_save, after_start, "a save that could not land changed it")
         own = look(os.path.join(first.home, ".local", "share", "quenmire", "foxres.dat"))
         if fault.players:
             self.assertEqual(own[0], "file", "the player's own file was not made")
@@ -329,21 +260,13 @@ class ResultsFaults(UnderXvfb):
         self.assertEqual(look(file), kept)
 
     def test_each_fault(self):
-        for fault in self.CASES:
+        for fault in PLACES:
             with self.subTest(fault=fault.name):
                 try:
                     self.run_fault(fault)
                 finally:
                     # A case that failed leaves no game to take the next one's clicks.
                     self.end_games()
-
-
-class ResultsContents(ResultsFaults):
-    CASES = CONTENTS
-
-
-class ResultsPlaces(ResultsFaults):
-    CASES = PLACES
 
 
 # -- paths ------------------------------------------------------------------------------------
