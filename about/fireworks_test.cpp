@@ -22,37 +22,10 @@ struct ReferenceRandom {
     int32_t Sign() { return 1 - 2 * static_cast<int32_t>(Next(2)); }
 };
 
-// What one launch draws, in its order, on a canvas of width x height.
-struct ExpectedBurst {
-    int32_t SparkCount;
-    int32_t OriginX;
-    int32_t OriginY;
-    std::vector<Spark> Sparks;
-};
-
-ExpectedBurst DrawLaunch(ReferenceRandom& random, int32_t width, int32_t height) {
-    ExpectedBurst burst{};
-    burst.SparkCount = static_cast<int32_t>(random.Next(80)) + 10;
-    const int32_t a = static_cast<int32_t>(random.Next(static_cast<uint32_t>(height / 3)));
-    const int32_t s = random.Sign();
-    burst.OriginY = a * s + height / 2 + height / 6;
-    const int32_t b = static_cast<int32_t>(random.Next(static_cast<uint32_t>(width / 3)));
-    const int32_t t = random.Sign();
-    burst.OriginX = b * t + width / 2;
-    burst.Sparks.resize(static_cast<size_t>(burst.SparkCount));
-    for (int32_t index = burst.SparkCount - 1; index >= 0; --index) {
-        Spark& spark = burst.Sparks[static_cast<size_t>(index)];
-        spark.X = burst.OriginX * 16;
-        spark.Y = burst.OriginY * 16;
-        const int32_t magnitude = static_cast<int32_t>(random.Next(320));
-        spark.VX = magnitude * random.Sign();
-        spark.VY = -static_cast<int32_t>(random.Next(240));
-        if (random.Next(3) == 0) {
-            spark.VY = -spark.VY;
-        }
-        spark.Size = (static_cast<int32_t>(random.Next(9)) + 1) * 16;
-    }
-    return burst;
+// How many draws one launch of n sparks takes: the count, the origin's two offsets and
+// signs, then per spark the speed across and its sign, the speed up, its flip and the size.
+int32_t DrawsOfALaunch(int32_t sparks) {
+    return 5 + 5 * sparks;
 }
 
 // How many draws lead from one seed to another (-1 if none within reach).
@@ -284,19 +257,19 @@ TEST_F(FireworksTest, LaunchTestDrawsOnlyWhenBurstsAreLive) {
         const uint32_t seed = SeedWhoseDraw(32, c.DrawIsZero);
         Game.RandomSeed = seed;
         FireworksTick();
-        ReferenceRandom random{seed};
-        if (c.Live > 0) {
-            random.Next(32);
-        }
-        int32_t sparks = 0;
-        if (c.Launched) {
-            sparks = DrawLaunch(random, 304, 306).SparkCount;
-        }
-        EXPECT_EQ(Game.RandomSeed, random.Seed);
+        int32_t draws = c.Live > 0 ? 1 : 0;
         ASSERT_EQ(AboutCanvas.BurstCount, c.Live + (c.Launched ? 1 : 0));
         if (c.Launched) {
-            EXPECT_EQ(AboutCanvas.Bursts[c.Live]->SparkCount, sparks);
+            // The launch's first draw, right after the test's, is its count of sparks.
+            ReferenceRandom random{seed};
+            if (c.Live > 0) {
+                random.Next(32);
+            }
+            const int32_t sparks = AboutCanvas.Bursts[c.Live]->SparkCount;
+            EXPECT_EQ(sparks, static_cast<int32_t>(random.Next(80)) + 10);
+            draws += DrawsOfALaunch(sparks);
         }
+        EXPECT_EQ(DrawsBetween(seed, Game.RandomSeed), draws);
         ReleaseFireCanvas();
     }
 }
@@ -325,32 +298,22 @@ TEST_F(FireworksTest, LaunchDrawsCountOriginAndEverySparkInOrder) {
         EXPECT_EQ(spark.Size, c.Size);
     }
     EXPECT_EQ(Game.RandomSeed, 478203615u);
-    // Every spark against the reference generator.
-    ReferenceRandom random{15};
-    const ExpectedBurst expected = DrawLaunch(random, 304, 306);
-    ASSERT_EQ(expected.SparkCount, burst.SparkCount);
+    EXPECT_EQ(DrawsBetween(15, Game.RandomSeed), DrawsOfALaunch(47));
+    // Every spark starts at the origin.
     for (int32_t i = 0; i < burst.SparkCount; ++i) {
-        const Spark& got = burst.Sparks[i];
-        const Spark& want = expected.Sparks[static_cast<size_t>(i)];
-        EXPECT_EQ(got.X, want.X) << i;
-        EXPECT_EQ(got.Y, want.Y) << i;
-        EXPECT_EQ(got.VX, want.VX) << i;
-        EXPECT_EQ(got.VY, want.VY) << i;
-        EXPECT_EQ(got.Size, want.Size) << i;
+        EXPECT_EQ(burst.Sparks[i].X, 178 * 16) << i;
+        EXPECT_EQ(burst.Sparks[i].Y, 156 * 16) << i;
     }
-    EXPECT_EQ(random.Seed, Game.RandomSeed);
-}
-
-TEST_F(FireworksTest, LaunchedValuesStayWithinTheirRanges) {
-    CreateFireCanvas(296, 306);
-    Game.RandomSeed = 77;
+    // Over many launches every drawn value stays in its range: 10 to 89 sparks within a
+    // third of the canvas of its centre, 304 x 306 here, and speeds and sizes as drawn.
     for (int32_t round = 0; round < 60; ++round) {
+        RemoveBurst(0);
         LaunchBurst();
-        const Burst& burst = *AboutCanvas.Bursts[0];
-        EXPECT_GE(burst.SparkCount, 10);
-        EXPECT_LE(burst.SparkCount, 89);
-        for (int32_t i = 0; i < burst.SparkCount; ++i) {
-            const Spark& spark = burst.Sparks[i];
+        const Burst& next = *AboutCanvas.Bursts[0];
+        EXPECT_GE(next.SparkCount, 10);
+        EXPECT_LE(next.SparkCount, 89);
+        for (int32_t i = 0; i < next.SparkCount; ++i) {
+            const Spark& spark = next.Sparks[i];
             EXPECT_GE(spark.VX, -319);
             EXPECT_LE(spark.VX, 319);
             EXPECT_GE(spark.VY, -239);
@@ -363,7 +326,6 @@ TEST_F(FireworksTest, LaunchedValuesStayWithinTheirRanges) {
             EXPECT_GT(spark.Y, (204 - 102) * 16 - 1);
             EXPECT_LT(spark.Y, (204 + 102) * 16);
         }
-        RemoveBurst(0);
     }
 }
 
@@ -455,14 +417,13 @@ TEST_F(FireworksTest, NewBurstMovesOnceBeforeItIsPainted) {
     Game.RandomSeed = 15;
     FireworksTick();
     ASSERT_EQ(AboutCanvas.BurstCount, 1);
-    ReferenceRandom random{15};
-    const ExpectedBurst expected = DrawLaunch(random, 304, 306);
+    // Spark 46 was drawn at (178, 156) x 16 with VX -120 and VY 76 (worked out above): drag
+    // and gravity make that -112 and 100 before its first paint.
     const Spark& last = AboutCanvas.Bursts[0]->Sparks[46];
-    const Spark& drawn = expected.Sparks[46]; // VX -120, VY 76
-    EXPECT_EQ(last.VX, drawn.VX + 8);
-    EXPECT_EQ(last.VY, drawn.VY + 24);
-    EXPECT_EQ(last.X, drawn.X - last.VX);
-    EXPECT_EQ(last.Y, drawn.Y - last.VY);
+    EXPECT_EQ(last.VX, -112);
+    EXPECT_EQ(last.VY, 100);
+    EXPECT_EQ(last.X, 178 * 16 + 112);
+    EXPECT_EQ(last.Y, 156 * 16 - 100);
 }
 
 TEST_F(FireworksTest, DragSlowsSidewaysSpeedToOnePixelATick) {

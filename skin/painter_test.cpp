@@ -124,6 +124,20 @@ struct SpriteCase {
     Point Tile;
 };
 
+// The cell sheet's tiles, read off its grid: the top-left corner of each of its 12 columns
+// (cover, digits 0 to 9, fox) and 9 rows (full size down to the faintest).
+constexpr int32_t SheetColumnX[12] = {1, 34, 67, 100, 133, 166, 199, 232, 265, 298, 331, 364};
+constexpr int32_t SheetRowY[9] = {1, 32, 63, 94, 125, 156, 187, 218, 249};
+
+// The tile a kind shows at a frame: the cover fading over frames 0 to 8, then the kind's
+// picture from its faintest row at frame 9 to full size at frame 17.
+Point TileOf(int32_t kind, int32_t frame) {
+    if (frame <= 8) {
+        return Point{SheetColumnX[0], SheetRowY[frame]};
+    }
+    return Point{SheetColumnX[kind + 1], SheetRowY[17 - frame]};
+}
+
 TEST_F(Painter, SpriteTablePicksTheCoverThenTheKindGrowing) {
     const SpriteCase cases[] = {
         {0, 0, {1, 1}},      {3, 0, {1, 1}},     {10, 0, {1, 1}},     {7, 1, {1, 32}},
@@ -134,6 +148,12 @@ TEST_F(Painter, SpriteTablePicksTheCoverThenTheKindGrowing) {
     for (const SpriteCase& c : cases) {
         EXPECT_EQ(SpriteTable[c.Kind][c.Frame], c.Tile)
             << "kind " << c.Kind << " frame " << c.Frame;
+    }
+    for (int32_t kind = 0; kind <= SpriteKindFox; ++kind) {
+        for (int32_t frame = 0; frame <= FrameDone; ++frame) {
+            EXPECT_EQ(SpriteTable[kind][frame], TileOf(kind, frame))
+                << "kind " << kind << " frame " << frame;
+        }
     }
 }
 
@@ -264,10 +284,8 @@ TEST_F(Painter, BusyBoardShowsEveryCellInItsPlace) {
     for (int32_t col = 0; col < 10; ++col) {
         for (int32_t row = 0; row < 10; ++row) {
             const BoardCell& cell = Game.Board[col][row];
-            int32_t kind = IsFoxAt(col, row) ? 10 : cell.Count;
-            int32_t k = cell.Frame <= 8 ? 0 : kind + 1;
-            int32_t j = cell.Frame <= 8 ? cell.Frame : 17 - cell.Frame;
-            ASSERT_TRUE(CellShows(col, row, Point{33 * k + 1, 31 * j + 1}))
+            int32_t kind = IsFoxAt(col, row) ? SpriteKindFox : cell.Count;
+            ASSERT_TRUE(CellShows(col, row, TileOf(kind, cell.Frame)))
                 << "cell " << col << "," << row;
         }
     }

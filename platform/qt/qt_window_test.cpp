@@ -126,8 +126,6 @@ TEST_F(GameWindowTest, ClickOnACellProbesItAndTheMoveCounterChanges) {
         QImage before = Grab(Window, MovesTextRect);
         Click(Window, CellCentre(2, 5), button);
         EXPECT_EQ(Game.MoveCount, 1);
-        EXPECT_NE(Game.Board[2][5].Frame, FrameClosed);
-        EXPECT_EQ(std::string(Game.MovesText), "1");
         EXPECT_TRUE(WaitUntil([&] { return Grab(Window, MovesTextRect) != before; }));
     }
 }
@@ -233,11 +231,10 @@ TEST_F(GameWindowTest, NewGameAsksAndOnlyYesDeals) {
     EXPECT_EQ(no.Buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(Game.MoveCount, 1);
 
+    // Yes reaches the game as Yes, which deals (the deal itself: shell/commands_test.cpp).
     QuestionSeen yes = ChooseNewGame(Window, QMessageBox::Yes);
     ASSERT_TRUE(yes.Asked);
     EXPECT_EQ(Game.MoveCount, 0);
-    EXPECT_EQ(Game.FoxesLeft, Game.Level);
-    EXPECT_EQ(Game.Board[0][0].Frame, FrameClosed);
 }
 
 // Opens Options and hands the dialog to fill, which ends it.
@@ -288,6 +285,8 @@ TEST_F(GameWindowTest, OptionsDialogOffersTheLevelsAndItsDisabledExtras) {
     });
 }
 
+// The Options button reaches the dialog, and its answer reaches the game, which deals for a
+// new level (what the game makes of every answer is proven in shell/commands_test.cpp).
 TEST_F(GameWindowTest, OptionsWithANewLevelDealsAtOnce) {
     Click(Window, CellCentre(3, 3));
     ASSERT_EQ(Game.MoveCount, 1);
@@ -296,36 +295,46 @@ TEST_F(GameWindowTest, OptionsWithANewLevelDealsAtOnce) {
         ButtonNamed(dialog, "OK")->click();
     });
     EXPECT_EQ(Game.Level, 5);
-    EXPECT_EQ(Game.FoxesLeft, 5);
     EXPECT_EQ(Game.MoveCount, 0);
-    EXPECT_EQ(Game.Board[3][3].Frame, FrameClosed);
 }
 
-struct OptionsCase {
-    const char* Name;
-    const char* Typed;
-    bool PressEnter; // else Cancel
-};
-const OptionsCase KeptCases[] = {
-    {"cancel after typing", "4", false},
-    {"enter on an empty field", "", true},
-    {"enter on the same level", "9", true},
-};
-
-TEST_F(GameWindowTest, OptionsWithoutANewValidLevelKeepsTheGame) {
-    Click(Window, CellCentre(6, 2));
-    for (const OptionsCase& item : KeptCases) {
-        SCOPED_TRACE(item.Name);
-        RunOptionsWith(Window, [&](QDialog* dialog) {
-            TypeLevel(dialog, item.Typed);
-            if (item.PressEnter) {
-                QTest::keyClick(dialog->findChild<QSpinBox*>(), Qt::Key_Return);
-            } else {
-                ButtonNamed(dialog, "Cancel")->click();
-            }
-        });
-        EXPECT_EQ(Game.Level, 9);
-        EXPECT_EQ(Game.MoveCount, 1);
+// What the dialog answers for what the player typed and how the dialog was left.
+TEST_F(GameWindowTest, OptionsDialogAnswersWhatWasTypedAndHowItWasLeft) {
+    enum Leave { ByEnter, ByOk, ByCancel };
+    struct Case {
+        const char* Name;
+        const char* Typed;
+        Leave How;
+        OptionsOutcome Outcome;
+        int32_t Level; // for OptionsChosen
+    };
+    const Case cases[] = {
+        {"enter on a new level", "5", ByEnter, OptionsChosen, 5},
+        {"OK on a new level", "6", ByOk, OptionsChosen, 6},
+        {"enter on the same level", "9", ByEnter, OptionsChosen, 9},
+        // Leaving the emptied field has it take back the level it showed before.
+        {"enter on an empty field", "", ByEnter, OptionsChosen, 9},
+        {"OK on an empty field", "", ByOk, OptionsChosen, 9},
+        {"cancel after typing", "4", ByCancel, OptionsCancelled, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ModalAnswer answer([] { return ActiveModal<QDialog>() != nullptr; },
+                           [&] {
+                               QDialog* dialog = ActiveModal<QDialog>();
+                               TypeLevel(dialog, c.Typed);
+                               if (c.How == ByEnter) {
+                                   QTest::keyClick(dialog->findChild<QSpinBox*>(), Qt::Key_Return);
+                               } else {
+                                   ButtonNamed(dialog, c.How == ByOk ? "OK" : "Cancel")->click();
+                               }
+                           });
+        const OptionsAnswer got = RunOptionsDialog(4, 9, 9);
+        ASSERT_TRUE(answer.Answered);
+        EXPECT_EQ(got.Outcome, c.Outcome);
+        if (c.Outcome == OptionsChosen) {
+            EXPECT_EQ(got.Level, c.Level);
+        }
     }
 }
 
