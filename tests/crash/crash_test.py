@@ -17,7 +17,6 @@ Environment: QUENMIRE_BINARY (the program), QUENMIRE_RESULTS_MASK (the file's ma
 QUENMIRE_CRASH_SHIM (the preloaded library).
 """
 import os
-import shutil
 import signal
 import subprocess
 import sys
@@ -48,17 +47,6 @@ def with_tail(image):
     return image + bytes(range(256)) * 3
 
 
-def table_of(rows, level):
-    return [(name, moves) for lv, _, name, moves in rows if lv == level]
-
-
-def with_inserted(table, name, moves):
-    for rank, (_, other) in enumerate(table):
-        if other > moves:
-            return table[:rank] + [(name, moves)] + table[rank:9]
-    return table
-
-
 def saved_over(old, new, name):
     """Whether new is old's table with one game of name put in at its place and old's
     bytes after the first 4320 kept; old may be shorter (its tables then read empty)."""
@@ -69,9 +57,9 @@ def saved_over(old, new, name):
     mine = [moves for lv, _, n, moves in after if lv == 9 and n == name]
     if len(mine) != 1:
         return False
-    if table_of(after, 9) != with_inserted(table_of(before, 9), name, mine[0]):
+    if qd.table_of(after, 9) != qd.with_inserted(qd.table_of(before, 9), name, mine[0]):
         return False
-    return all(table_of(after, level) == table_of(before, level) for level in range(4, 9))
+    return all(qd.table_of(after, level) == qd.table_of(before, level) for level in range(4, 9))
 
 
 def read(path):
@@ -97,34 +85,11 @@ def same_call(a, b):
     return a[0] == b[0] and (a[1] == b[1] or (".tmp" in a[1] and ".tmp" in b[1]))
 
 
-class UnderXvfb(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        missing = qd.tools_missing()
-        if missing:
-            raise unittest.SkipTest(", ".join(missing) + " not installed")
-        if not os.path.exists(qd.BINARY):
-            raise unittest.SkipTest("no program at QUENMIRE_BINARY")
-        cls.display = qd.Display()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def setUp(self):
-        self.base = tempfile.mkdtemp(prefix="quenmire-crash-")
-        os.chmod(self.base, 0o755)
-        self.games = []
-
-    def tearDown(self):
-        for game in self.games:
-            game.cleanup()
-        shutil.rmtree(self.base, ignore_errors=True)
+class UnderXvfb(qd.GamesUnderXvfb):
+    PREFIX = "quenmire-crash-"
 
     def game(self, folder, copy=False, **env):
-        game = qd.Game(self.display, folder, copy=copy, extra_env=env)
-        self.games.append(game)
-        return game
+        return super().game(folder, copy=copy, extra_env=env)
 
     def run_game(self, game, name):
         """Starts game, plays one game to its end with name and closes it. Returns the exit

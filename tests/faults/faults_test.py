@@ -27,7 +27,6 @@ As root, the runs that depend on permissions play as the user "nobody".
 """
 import os
 import random
-import shutil
 import stat
 import sys
 import tempfile
@@ -40,44 +39,8 @@ ROOT = os.geteuid() == 0
 LOCK_FILE = "Quenmire_Tolvar___.lock"
 
 
-class UnderXvfb(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        missing = qd.tools_missing()
-        if missing:
-            raise unittest.SkipTest(", ".join(missing) + " not installed")
-        if not os.path.exists(qd.BINARY):
-            raise unittest.SkipTest("no program at QUENMIRE_BINARY")
-        cls.display = qd.Display()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def setUp(self):
-        self.base = tempfile.mkdtemp(prefix="quenmire-faults-")
-        os.chmod(self.base, 0o755)
-        self.games = []
-
-    def tearDown(self):
-        for game in self.games:
-            game.cleanup()
-        for root, folders, _ in os.walk(self.base):
-            for folder in folders:
-                try:
-                    os.chmod(os.path.join(root, folder), 0o755)
-                except OSError:
-                    pass
-        shutil.rmtree(self.base, ignore_errors=True)
-
-    def end_games(self):
-        for game in self.games:
-            game.kill()
-
-    def game(self, folder, **options):
-        game = qd.Game(self.display, folder, **options)
-        self.games.append(game)
-        return game
+class UnderXvfb(qd.GamesUnderXvfb):
+    PREFIX = "quenmire-faults-"
 
     def start(self, game, **options):
         game.start(**options)
@@ -94,18 +57,6 @@ class UnderXvfb(unittest.TestCase):
 
 
 # -- the results file -------------------------------------------------------------------------
-
-def table_of(rows, level):
-    return [(name, moves) for lv, _, name, moves in rows if lv == level]
-
-
-def with_inserted(table, name, moves):
-    """The table after a game of moves is put in at its place (first row with more moves)."""
-    for rank, (_, other) in enumerate(table):
-        if other > moves:
-            return table[:rank] + [(name, moves)] + table[rank:9]
-    return table
-
 
 def random_bytes(size, seed):
     generator = random.Random(seed)
@@ -222,10 +173,10 @@ class ResultsPlaces(UnderXvfb):
             saved = qd.decode_results(own[1])
             mine = [m for lv, _, name, m in saved if lv == 9 and name == b"First"]
             self.assertEqual(len(mine), 1, "the first game's row is not in the player's file")
-            self.assertEqual(table_of(saved, 9), with_inserted(table_of(loaded, 9), b"First",
+            self.assertEqual(qd.table_of(saved, 9), qd.with_inserted(qd.table_of(loaded, 9), b"First",
                                                                mine[0]))
             for level in range(4, 9):
-                self.assertEqual(table_of(saved, level), table_of(loaded, level))
+                self.assertEqual(qd.table_of(saved, level), qd.table_of(loaded, level))
         else:
             self.assertEqual(own[0], "absent", "a game whose folder can be written kept its "
                              "results elsewhere")
@@ -246,10 +197,10 @@ class ResultsPlaces(UnderXvfb):
         if reloaded[0] == "file" and len(reloaded[1]) >= 4320:
             earlier = qd.decode_results(reloaded[1][:4320])
             later = [m for lv, _, name, m in rows if lv == 9 and name == b"Later"][0]
-            self.assertEqual(table_of(rows, 9), with_inserted(table_of(earlier, 9), b"Later",
+            self.assertEqual(qd.table_of(rows, 9), qd.with_inserted(qd.table_of(earlier, 9), b"Later",
                                                               later))
             for level in range(4, 9):
-                self.assertEqual(table_of(rows, level), table_of(earlier, level),
+                self.assertEqual(qd.table_of(rows, level), qd.table_of(earlier, level),
                                  "the later save lost level %d" % level)
 
         # A third start finds the file as the second game left it and plays on.

@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 import xsession  # noqa: E402
@@ -201,6 +202,67 @@ def empty_image():
     return image
 
 
+def table_of(rows, level):
+    """The (name, moves) rows of one level's table, from decode_results."""
+    return [(name, moves) for lv, _, name, moves in rows if lv == level]
+
+
+def with_inserted(table, name, moves):
+    """The table after a game of moves is put in at its place (first row with more moves)."""
+    for rank, (_, other) in enumerate(table):
+        if other > moves:
+            return table[:rank] + [(name, moves)] + table[rank:9]
+    return table
+
+
+# -- a test class of games on one X server ------------------------------------------------------
+
+class GamesUnderXvfb(unittest.TestCase):
+    """A test class whose cases start games on one Xvfb, each case in a fresh folder below
+    self.base; every game made with self.game is ended and cleaned up after its case."""
+
+    PREFIX = "quenmire-games-"
+
+    @classmethod
+    def setUpClass(cls):
+        missing = tools_missing()
+        if missing:
+            raise unittest.SkipTest(", ".join(missing) + " not installed")
+        if not os.path.exists(BINARY):
+            raise unittest.SkipTest("no program at QUENMIRE_BINARY")
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.base = tempfile.mkdtemp(prefix=self.PREFIX)
+        os.chmod(self.base, 0o755)
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            game.cleanup()
+        # A case may leave folders it took the permissions from.
+        for root, folders, _ in os.walk(self.base):
+            for folder in folders:
+                try:
+                    os.chmod(os.path.join(root, folder), 0o755)
+                except OSError:
+                    pass
+        shutil.rmtree(self.base, ignore_errors=True)
+
+    def end_games(self):
+        for game in self.games:
+            game.kill()
+
+    def game(self, folder, **options):
+        game = Game(self.display, folder, **options)
+        self.games.append(game)
+        return game
+
+
 # -- one copy of the game ---------------------------------------------------------------------
 
 class Game:
@@ -294,8 +356,7 @@ class Game:
         return self.process
 
     def tool(self, *args):
-        return subprocess.run([str(a) for a in args], env=self.env, check=False,
-                              capture_output=True, text=True).stdout
+        return xsession.tool(self.env, *args)
 
     def windows_named(self, name):
         pattern = "^%s$" % name.replace(".", "\\.")
@@ -363,12 +424,7 @@ class Game:
     # -- the window ----------------------------------------------------------------------
 
     def geometry(self, window=None):
-        info = {}
-        for line in self.tool("xwininfo", "-id", window or self.window).splitlines():
-            key, _, value = line.strip().partition(":")
-            info[key] = value.strip()
-        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
-                int(info["Width"]), int(info["Height"]))
+        return xsession.geometry(self.env, window or self.window)
 
     def origin(self):
         """Where the window is; remembered between calls until the window moves."""
@@ -416,12 +472,10 @@ class Game:
         return wait_for(lambda: self.windows_named("Quenmire"), patience=5)
 
     def screenshot(self, box=None):
+        """The window as shown on the screen, or the (left, top, right, bottom) box of it."""
         from PIL import Image
         import io
-        x, y, width, height = self.geometry()
-        png = subprocess.run(["import", "-window", "root", "-crop",
-                              "%dx%d+%d+%d" % (width, height, x, y), "png:-"],
-                             env=self.env, check=True, capture_output=True).stdout
+        png = xsession.grab(self.env, self.geometry())
         image = Image.open(io.BytesIO(png)).convert("RGB")
         return image.crop(box) if box else image
 
