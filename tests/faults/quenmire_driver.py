@@ -523,8 +523,10 @@ class Game:
 
     def choose_from_menu(self, button, keys):
         """Opens a skin button's menu and picks an item with the keyboard."""
+        before = xsession.visible_count(self.env)
         self.click_button(button)
-        time.sleep(0.3)
+        # The menu is one more window on the screen.
+        wait_for(lambda: xsession.visible_count(self.env) > before, patience=5)
         self.tool("xdotool", "key", *keys)
 
     # -- playing ----------------------------------------------------------------------------

@@ -15,14 +15,11 @@ import os
 import platform
 import pwd
 import shutil
-import signal
 import stat
-import struct
 import subprocess
 import sys
 import tarfile
 import tempfile
-import time
 import unittest
 import urllib.parse
 import xml.etree.ElementTree as ElementTree
@@ -40,7 +37,6 @@ BUILD = os.environ.get("QUENMIRE_BUILD_DIR", "")
 BINARY = os.environ.get("QUENMIRE_BINARY", "")
 CMAKE = os.environ.get("QUENMIRE_CMAKE", "cmake")
 WEB_ADDRESS = os.environ.get("QUENMIRE_WEB_ADDRESS", "")
-RESULTS_MASK = int(os.environ.get("QUENMIRE_RESULTS_MASK", "0"), 0)
 
 APP_ID = "org.example.Quenmire"
 GAME_DIR = os.path.join("lib", "quenmire")
@@ -52,20 +48,12 @@ PREFIXES = ["plain", "Quen mire's \"games\" 100% $HOME & (`more`)"]
 # program's path, so this one has every other character the entry must quote.
 LAUNCH_PREFIX = "Quen mire's \"games\" $HOME & (`more`)"
 
-SCREEN = (1024, 768)
-BOARD_LEFT, BOARD_TOP = 20, 98
-HELP_BUTTON = (233, 70, 302, 91)
-CLOSE_POINT = (334, 81)
-# A point of the skin outside the buttons and the board: pressing there drags the window.
-SKIN_POINT = (337, 200)
+BOARD_LEFT, BOARD_TOP = quenmire_driver.BOARD_LEFT, quenmire_driver.BOARD_TOP
 KEY = (255, 0, 255)
 # The two counters, moves and foxes left, where the game draws them.
 COUNTER_BOXES = ((153, 408, 200, 422), (250, 408, 280, 422))
-NOBODY = 65534
+NOBODY = quenmire_driver.NOBODY
 ARCHIVE_JOBS = 4
-# The results file: six tables of ten 72-byte rows, level 9's table last.
-ROW = struct.Struct("<65s3si")
-LEVELS, ROWS = 6, 10
 # A hang guard for things that should happen at once: not a measure of speed.
 PATIENCE = 20.0
 wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
@@ -108,36 +96,6 @@ EXEC_LINES = {
 def entry_lines(path):
     with open(path, encoding="utf-8") as f:
         return f.read().splitlines()
-
-
-def process_ended(pid):
-    """True once pid is gone or a zombie (its parent, not this test, is to reap it)."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
-    except FileNotFoundError:
-        return True
-
-
-# -- the results file ----------------------------------------------------------------
-
-def results_bytes(rows):
-    """A results file holding the given (name, moves) rows, level by level, scrambled."""
-    out = bytearray()
-    for name, moves in rows:
-        field = name.encode("utf-8").ljust(65, b"\0")
-        out += ROW.pack(bytes(b ^ RESULTS_MASK for b in field), b"\0\0\0", moves ^ RESULTS_MASK)
-    return bytes(out)
-
-
-def results_rows(data):
-    """The (name, moves) rows of a results file."""
-    rows = []
-    for offset in range(0, len(data), ROW.size):
-        field, _, moves = ROW.unpack_from(data, offset)
-        name = bytes(b ^ RESULTS_MASK for b in field).split(b"\0")[0].decode("utf-8")
-        rows.append((name, moves ^ RESULTS_MASK))
-    return rows
 
 
 # ------------------------------------------------------------------------------------
@@ -246,28 +204,22 @@ class Tree(unittest.TestCase):
         self.assertFalse(os.path.exists(prefix))
 
 
-class XServer(xsession.XvfbTestCase):
-    """An Xvfb for the class's cases, and the means to start and drive the game on it."""
-
-    SCREEN = SCREEN
-    TOOLS = ("Xvfb", "xdotool", "xwininfo")
+class XServer(unittest.TestCase):
+    """An Xvfb for the class's cases, on which the driver starts and plays the game."""
 
     @classmethod
     def setUpClass(cls):
-        super().setUpClass()
+        missing = quenmire_driver.tools_missing()
+        if missing:
+            raise unittest.SkipTest(", ".join(missing) + " not installed")
+        cls.display = quenmire_driver.Display()
+        cls.addClassCleanup(cls.display.close)
         cls.work = tempfile.mkdtemp(prefix="quenmire-installed-")
         cls.addClassCleanup(cls.remove_work)
         # Another user may have to reach the files below (the read-only runs as root).
         os.chmod(cls.work, 0o755)
         # A stand-in for the desktop's opener records what the game hands to it.
-        cls.opener = os.path.join(cls.work, "opener")
-        os.mkdir(cls.opener)
-        with open(os.path.join(cls.opener, "xdg-open"), "w") as f:
-            # Written whole under another name and then renamed, so that the test never
-            # reads a record that is still being written.
-            f.write('#!/bin/sh\nprintf "%%s\\n" "$@" > "%s.$$" && mv "%s.$$" "%s"\n'
-                    % ((os.path.join(cls.opener, "opened"),) * 3))
-        os.chmod(os.path.join(cls.opener, "xdg-open"), 0o755)
+        cls.opener = quenmire_driver.FakeOpener(os.path.join(cls.work, "opener"))
 
     @classmethod
     def remove_work(cls):
@@ -280,19 +232,11 @@ class XServer(xsession.XvfbTestCase):
         self.cwd = tempfile.mkdtemp(prefix="quenmire-cwd-")
         # A home of its own, where a game whose folder cannot be written keeps its results.
         self.home = tempfile.mkdtemp(prefix="quenmire-home-")
-        self.env = xsession.game_env(self.display, self.runtime, HOME=self.home,
-                                     PATH=self.opener + os.pathsep + os.environ.get("PATH", ""))
-        self.env.pop("XDG_DATA_HOME", None)
         # In a sanitizer tree: llvm-symbolizer reads a module's path from a line of text and
         # stalls on one holding quotes, as the launch prefix does, so reports stay
         # unsymbolized (module and offset); they still fail the run.
-        self.env["ASAN_OPTIONS"] = self.env.get("ASAN_OPTIONS", "") + ":symbolize=0"
-        self.processes = []
-        # Games that a desktop launcher started, which are not this test's children.
-        self.launched = []
-        opened = os.path.join(self.opener, "opened")
-        if os.path.exists(opened):
-            os.remove(opened)
+        self.extra_env = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":symbolize=0"}
+        self.games = []
         # Before any game of the case runs: the counters the built game shows beside its
         # font, which every copy that finds its font must show, and without it, which must
         # look otherwise for that check to see a lost font.
@@ -301,13 +245,12 @@ class XServer(xsession.XvfbTestCase):
                             "the counters look the same without the font")
 
     def tearDown(self):
+        for game in self.games:
+            if "Sanitizer" in game.output():
+                print("The game's output:\n" + game.output(), file=sys.stderr)
         self.end_games()
-        log = os.path.join(self.runtime, "game.log")
-        if os.path.exists(log):
-            with open(log, errors="replace") as f:
-                text = f.read()
-            if "Sanitizer" in text:
-                print("The game's output:\n" + text, file=sys.stderr)
+        for game in self.games:
+            game.cleanup()
         shutil.rmtree(self.runtime, ignore_errors=True)
         shutil.rmtree(self.cwd, ignore_errors=True)
         shutil.rmtree(self.home, ignore_errors=True)
@@ -315,81 +258,51 @@ class XServer(xsession.XvfbTestCase):
     def end_games(self):
         """Kills every game this test started that still runs: a copy left running would
         keep the single-instance lock, and the next start would end at once."""
-        for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-        for pid in self.launched:
-            if not process_ended(pid):
-                os.kill(pid, signal.SIGKILL)
-        # A killed game's window stays listed until the X server has dropped it, and its
-        # lock is held until it has died.
-        wait_for(lambda: not self.windows_named("Quenmire")
-                 and all(process_ended(pid) for pid in self.launched))
+        for game in self.games:
+            game.kill()
+        # A killed game's window stays listed until the X server has dropped it.
+        wait_for(lambda: not xsession.windows_named(
+            dict(os.environ, DISPLAY=self.display.display), "Quenmire"))
 
     # -- driving ---------------------------------------------------------------------
 
-    def tool(self, *args):
-        return xsession.tool(self.env, *args)
-
-    def windows_named(self, title):
-        return xsession.windows_named(self.env, title)
-
-    def start(self, argv, as_nobody=False):
-        """Starts argv from a folder of its own; returns the process."""
-        env = self.env
+    def start(self, argv, as_nobody=False, launcher=False, data_home=None):
+        """Starts the game by argv from a folder of its own, with the case's home (for
+        nobody: the runtime folder) and runtime; its window is shown when this returns."""
+        user, home = None, self.home
         if as_nobody:
             os.chown(self.runtime, NOBODY, NOBODY)
-            argv = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
-                    "--clear-groups"] + argv
-            env = dict(env, HOME=self.runtime)
-        with open(os.path.join(self.runtime, "game.log"), "ab") as log:
-            process = subprocess.Popen(argv, env=env, cwd=self.cwd, stdout=log, stderr=log)
-        self.processes.append(process)
-        return process
+            user, home = NOBODY, self.runtime
+        env = dict(self.extra_env)
+        if data_home is not None:
+            env["XDG_DATA_HOME"] = data_home
+        game = quenmire_driver.Game(self.display, self.cwd, runtime=self.runtime, user=user,
+                                    opener=self.opener, copy=False, home=home, extra_env=env,
+                                    command=argv, launcher=launcher)
+        if data_home is None:
+            game.env.pop("XDG_DATA_HOME", None)
+        self.games.append(game)
+        game.start(cwd=self.cwd)
+        self.assertTrue(game.wait_window(), "the game's window did not appear:\n" +
+                        game.output())
+        return game
 
-    def game_window(self):
-        windows = wait_for(lambda: self.windows_named("Quenmire"))
-        self.assertTrue(windows, "the game's window did not appear")
-        self.assertEqual(len(windows), 1)
-        return windows[0]
+    def close_game(self, game):
+        self.assertEqual(game.close(), 0, "the game did not end with 0:\n" + game.output())
 
-    def visible_count(self):
-        return xsession.visible_count(self.env)
-
-    def window_pid(self, window):
-        return int(self.tool("xdotool", "getwindowpid", str(window)).strip())
-
-    def origin(self, window):
-        return xsession.geometry(self.env, window)[:2]
-
-    def click(self, window, x, y):
-        xsession.click(self.env, window, x, y)
-
-    def close_game(self, window):
-        self.click(window, *CLOSE_POINT)
-
-    def open_help_page(self, window):
+    def open_help_page(self, game):
         """Help, then its first item; returns what the game handed to the desktop."""
-        before = self.visible_count()
-        self.click(window, (HELP_BUTTON[0] + HELP_BUTTON[2]) // 2,
-                   (HELP_BUTTON[1] + HELP_BUTTON[3]) // 2)
-        self.assertTrue(wait_for(lambda: self.visible_count() > before), "no menu opened")
-        self.tool("xdotool", "key", "Down", "Return")
-        opened = os.path.join(self.opener, "opened")
-        self.assertTrue(wait_for(lambda: os.path.exists(opened)), "nothing was opened")
-        with open(opened) as f:
-            return f.read().split("\n")[0]
+        known = len(self.opener.opened())
+        game.choose_from_menu("help", ["Down", "Return"])
+        opened = wait_for(lambda: self.opener.opened()[known:])
+        self.assertEqual(len(opened or []), 1, "not one page was opened")
+        return opened[0]["args"][0]
 
-    def counters(self, window):
+    def counters(self, game):
         """The pixels of the counters of a fresh game, once the game has written them and
         they hold still (None if they never do)."""
-        left, top = self.origin(window)
-
         def shown():
-            shots = [Image.open(io.BytesIO(xsession.grab(
-                self.env, (left + l, top + t, r - l, b - t)))).convert("RGB")
-                for l, t, r, b in COUNTER_BOXES]
+            shots = [game.screenshot(box) for box in COUNTER_BOXES]
             # White text on black: nothing light shows before the counters are written.
             if all(shot.convert("L").getextrema()[1] < 128 for shot in shots):
                 return None
@@ -408,20 +321,19 @@ class XServer(xsession.XvfbTestCase):
             program = xsession.copy_game(BINARY, folder,
                                          data=("WILLROGE.ttf",) if with_font else (),
                                          fallback=os.path.join(SOURCE, "resources"))
-            process = self.start([program])
-            window = self.game_window()
-            cached[with_font] = self.counters(window)
-            self.close_game(window)
-            self.assertEqual(process.wait(timeout=PATIENCE), 0)
+            game = self.start([program])
+            cached[with_font] = self.counters(game)
+            self.close_game(game)
             self.assertTrue(cached[with_font], "the built game's counters never showed")
             cls.built_counters = cached
         return cached[with_font]
 
-    def assert_found_its_files(self, pid, folder, counters):
-        """The running game is the one in folder, and its counters, taken before it was
-        started (counters_of_the_built_game), are drawn in the game's font."""
-        self.assertEqual(os.readlink("/proc/%d/exe" % pid), os.path.join(folder, "Quenmire"))
-        self.assertEqual(counters, self.counters_of_the_built_game(True),
+    def assert_found_its_files(self, game, folder):
+        """The running game is the one in folder, and its counters are drawn in the game's
+        font (counters_of_the_built_game)."""
+        self.assertEqual(os.readlink("/proc/%d/exe" % game.game_pid),
+                         os.path.join(folder, "Quenmire"))
+        self.assertEqual(self.counters(game), self.counters_of_the_built_game(True),
                          "the counters are not drawn in the game's font")
 
 
@@ -447,100 +359,54 @@ class Launch(XServer):
 
     def test_every_launcher_starts_the_game_which_finds_its_font_help_page_and_results(self):
         launchers = [
-            ("the program Exec names", self.program, True),
-            ("bin/quenmire", [os.path.join(self.prefix, "bin", "quenmire")], True),
+            ("the program Exec names", self.program, False),
+            ("bin/quenmire", [os.path.join(self.prefix, "bin", "quenmire")], False),
             # Real desktop launchers: they parse Exec themselves and let the game go, so
             # its exit code is not seen; the process is found through its window. GTK's
             # finds the entry by its id in the prefix's share folder, as a menu does.
-            ("gio launch", ["gio", "launch", self.entry], False),
-            ("gtk-launch", ["gtk-launch", APP_ID], False),
+            ("gio launch", ["gio", "launch", self.entry], True),
+            ("gtk-launch", ["gtk-launch", APP_ID], True),
         ]
         data_home = os.path.join(self.prefix, "share")
-        for name, argv, own_child in launchers:
+        for name, argv, launcher in launchers:
             if not os.path.isabs(argv[0]):
                 self.assertIsNotNone(shutil.which(argv[0]), argv[0] + " is not installed")
-            self.env["XDG_DATA_HOME"] = data_home
-            # A launcher that failed leaves no game and no record behind for the next one.
+            # A launcher that failed leaves no game behind for the next one.
             self.end_games()
-            opened = os.path.join(self.opener, "opened")
-            if os.path.exists(opened):
-                os.remove(opened)
             with self.subTest(launcher=name):
                 results = os.path.join(self.folder, "foxres.dat")
                 if os.path.exists(results):
                     os.remove(results)
-                process = self.start(argv)
-                window = self.game_window()
-                pid = self.window_pid(window)
-                if not own_child:
-                    self.launched.append(pid)
-                self.assert_found_its_files(pid, self.folder, self.counters(window))
+                game = self.start(argv, launcher=launcher, data_home=data_home)
+                self.assert_found_its_files(game, self.folder)
                 self.assertTrue(wait_for(lambda: os.path.exists(results)))
                 self.assertEqual(os.path.getsize(results), 0)
                 self.assertEqual(os.listdir(self.cwd), [], "the game wrote where it started")
-                url = urllib.parse.urlparse(self.open_help_page(window))
+                url = urllib.parse.urlparse(self.open_help_page(game))
                 self.assertEqual(url.scheme, "file")
                 self.assertEqual(urllib.parse.unquote(url.path),
                                  os.path.join(self.folder, "help.html"))
-                self.close_game(window)
-                if own_child:
-                    self.assertEqual(process.wait(timeout=PATIENCE), 0)
-                else:
-                    self.assertTrue(wait_for(lambda: process_ended(pid)), "the game did not end")
+                # Help minimized the window; the driver maps it again to close it.
+                self.close_game(game)
 
-    def drag_to_corner(self, window):
-        """Drags the window by its skin to the screen's top left corner, clear of the
-        dialogs, which open in the middle of the screen."""
-        left, top = self.origin(window)
-        x, y = SKIN_POINT
-        self.tool("xdotool", "mousemove", str(left + x), str(top + y), "mousedown", "1")
-        steps = 12
-        for step in range(1, steps + 1):
-            self.tool("xdotool", "mousemove", str(left + x - left * step // steps),
-                      str(top + y - top * step // steps))
-        self.tool("xdotool", "mouseup", "1")
-        self.assertTrue(wait_for(lambda: self.origin(window) == (0, 0)),
-                        "the window is at %s" % (self.origin(window),))
-
-    def play_to_the_end(self, window, name):
-        """Probes every cell, gives the name for the Top 10 and closes the Top 10."""
-        self.drag_to_corner(window)
-        prompts = None
-        # Passes go on until the game asks, each giving a click longer to be handled than
-        # the one before: the game reads the pointer when it handles the release, and a
-        # cell with two or three foxes takes a probe for each. Every row of the table is
-        # beaten by any number of moves.
-        deadline = time.monotonic() + 10 * PATIENCE
-        pause = 0.05
-        while not prompts and time.monotonic() < deadline:
-            clicks = []
-            for col in range(9):  # column 9 and row 9 never hold a fox
-                for row in range(9):
-                    clicks += ["mousemove", str(BOARD_LEFT + 32 * col + 16),
-                               str(BOARD_TOP + 30 * row + 15), "click", "--delay", "0", "1",
-                               "sleep", "%.2f" % pause]
-            self.tool("xdotool", *clicks)
-            prompts = wait_for(lambda: self.windows_named("Enter your name"), patience=3)
-            pause = min(pause * 2, 0.4)
-        self.assertTrue(prompts, "the game did not ask for a name")
-        self.tool("xdotool", "windowfocus", "--sync", str(prompts[0]))
-        self.tool("xdotool", "type", name)
-        self.tool("xdotool", "key", "Return")
-        tables = wait_for(lambda: self.windows_named("Top 10"))
-        self.assertTrue(tables, "the Top 10 did not open")
-        self.tool("xdotool", "windowfocus", "--sync", str(tables[0]))
-        self.tool("xdotool", "key", "Return")
-        self.assertTrue(wait_for(lambda: not self.windows_named("Top 10")))
+    def play_to_the_end(self, game, name):
+        """Plays the game to its end in the screen's corner, giving name for the Top 10."""
+        self.assertTrue(game.drag_to_corner(), "the window did not reach the corner")
+        self.assertEqual(game.play_to_the_end(name), "recorded", game.output())
 
     def test_results_are_kept_beside_a_writable_game_and_by_each_player_of_a_read_only_one(self):
         # A table whose every row any game beats, so the game always earns a place.
-        seeded = [("Seed %d" % (i % ROWS), 9999) for i in range(LEVELS * ROWS)]
+        seeded = quenmire_driver.empty_image()
+        for level in range(4, 10):
+            for rank in range(1, 11):
+                quenmire_driver.encode_row(seeded, level, rank, b"Seed %d" % rank, 9999)
+        seeded = bytes(seeded)
+        decode = quenmire_driver.decode_results
         results = os.path.join(self.folder, "foxres.dat")
         as_nobody = os.geteuid() == 0  # the superuser may write anywhere
         # The player's home: the runtime folder for nobody (see start), else the test's.
         home = self.runtime if as_nobody else self.home
         own = os.path.join(home, ".local", "share", "quenmire", "foxres.dat")
-        level9 = (LEVELS - 1) * ROWS
         for read_only in (False, True):
             # A run that failed leaves no game behind for the next one.
             self.end_games()
@@ -552,43 +418,44 @@ class Launch(XServer):
                     os.chmod(self.folder, 0o555)
                     # Without a results file beside the game, none is made there: the
                     # player's own starts empty.
-                    process = self.start(self.program, as_nobody)
-                    window = self.game_window()
+                    game = self.start(self.program, as_nobody)
                     self.assertTrue(wait_for(lambda: os.path.exists(own)))
                     self.assertEqual(os.path.getsize(own), 0)
                     self.assertEqual(stat.S_IMODE(os.stat(os.path.dirname(own)).st_mode), 0o700)
-                    self.close_game(window)
-                    self.assertEqual(process.wait(timeout=PATIENCE), 0)
+                    self.close_game(game)
                     self.assertFalse(os.path.exists(results))
                     # The next start finds a table beside the game, which a player who has
                     # no file of their own yet starts from.
                     os.remove(own)
                     os.chmod(self.folder, 0o755)
                 with open(results, "wb") as f:
-                    f.write(results_bytes(seeded))
+                    f.write(seeded)
                 if read_only:
                     os.chmod(results, 0o444)
                     os.chmod(self.folder, 0o555)
-                process = self.start(self.program, read_only and as_nobody)
-                window = self.game_window()
-                self.play_to_the_end(window, "Moor Walker")
-                self.assertIsNone(process.poll(), "the game ended with the Top 10")
-                self.close_game(window)
-                self.assertEqual(process.wait(timeout=PATIENCE), 0)
+                game = self.start(self.program, read_only and as_nobody)
+                self.play_to_the_end(game, "Moor Walker")
+                self.assertTrue(game.running(), "the game ended with the Top 10")
+                self.close_game(game)
                 if read_only:
-                    self.assertEqual(results_rows(read(results)), seeded)
+                    self.assertEqual(read(results), seeded)
                     self.assertEqual(sorted(os.listdir(self.folder)),
                                      sorted(GAME_FILES + ["foxres.dat"]))
-                    kept = results_rows(read(own))
+                    kept = read(own)
                 else:
-                    kept = results_rows(read(results))
+                    kept = read(results)
                     self.assertFalse(os.path.exists(os.path.dirname(own)),
                                      "a writable game made a folder in the player's home")
-                self.assertEqual(len(kept), LEVELS * ROWS)
-                self.assertEqual(kept[level9][0], "Moor Walker")
-                self.assertLess(kept[level9][1], 9999)
-                self.assertEqual(kept[level9 + 1:], seeded[level9:-1])
-                self.assertEqual(kept[:level9], seeded[:level9])
+                self.assertEqual(len(kept), 4320)
+                rows = decode(kept)
+                first = quenmire_driver.table_of(rows, 9)[0]
+                self.assertEqual(first[0], b"Moor Walker")
+                self.assertLess(first[1], 9999)
+                for level in range(4, 10):
+                    table = quenmire_driver.table_of(decode(seeded), level)
+                    if level == 9:
+                        table = quenmire_driver.with_inserted(table, *first)
+                    self.assertEqual(quenmire_driver.table_of(rows, level), table)
         os.chmod(self.folder, 0o755)
         if os.path.exists(results):
             os.chmod(results, 0o644)
@@ -617,12 +484,10 @@ class Archive(XServer):
         folder = os.path.join(unpacked, top)
         for name in ("WILLROGE.ttf", "help.html"):
             self.assertEqual(read(os.path.join(folder, name)), resource(name), name)
-        process = self.start([os.path.join(folder, "Quenmire")])
-        window = self.game_window()
-        self.assert_found_its_files(self.window_pid(window), folder, self.counters(window))
+        game = self.start([os.path.join(folder, "Quenmire")])
+        self.assert_found_its_files(game, folder)
         self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "foxres.dat"))))
-        self.close_game(window)
-        self.assertEqual(process.wait(timeout=PATIENCE), 0)
+        self.close_game(game)
 
 
 class Debian(unittest.TestCase):
