@@ -12,25 +12,19 @@ and their menus, and checked in screenshots of the X server:
 Paths come from the environment: QUENMIRE_BINARY and QUENMIRE_TOP10_REFERENCE.
 """
 import functools
-import io
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
 from PIL import Image, ImageChops
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-import xsession  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "faults"))
+import quenmire_driver as qd  # noqa: E402
 
-BINARY = os.environ.get("QUENMIRE_BINARY", "")
 REFERENCE = os.environ.get("QUENMIRE_TOP10_REFERENCE", "")
 
-SCREEN = (1024, 768)
-HELP_BUTTON = (233, 70, 302, 91)
-FILE_BUTTON = (55, 70, 111, 91)
 # The fireworks control: at (5, 5) and 196 x 188 dialog units in the About box.
 CONTROL = (8, 8, 8 + 294, 8 + 306)
 WHITE = (255, 255, 255)
@@ -39,7 +33,7 @@ TABLE_AREAS = [(0, 0, 320, 246), (0, 246, 120, 290)]
 # A hang guard for things that should happen at once, not a measure of speed: generous,
 # since the sanitizer builds start, paint and exit slowly on a loaded machine.
 PATIENCE = 60.0
-wait_for = functools.partial(xsession.wait_for, patience=PATIENCE)
+wait_for = functools.partial(qd.xsession.wait_for, patience=PATIENCE)
 
 
 def same(a, b):
@@ -60,75 +54,45 @@ def off_ramp(image):
     return bad
 
 
-class DialogsUnderXvfb(xsession.XvfbTestCase):
-    SCREEN = SCREEN
+class DialogsUnderXvfb(qd.GamesUnderXvfb):
+    PREFIX = "quenmire-e2e-about-"
 
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="quenmire-e2e-about-")
-        self.runtime = xsession.private_runtime()
-        self.program = xsession.copy_game(BINARY, self.folder, data=["WILLROGE.ttf"])
+        super().setUp()
+        self.folder = self.base
+        self.quenmire = self.game(self.folder, data_files=("WILLROGE.ttf",))
         self.font = os.path.join(self.folder, "WILLROGE.ttf")
-        self.env = xsession.game_env(self.display, self.runtime)
-        self.game = None
-
-    def tearDown(self):
-        if self.game is not None and self.game.poll() is None:
-            self.game.kill()
-            self.game.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
-        shutil.rmtree(self.runtime, ignore_errors=True)
 
     # -- driving ---------------------------------------------------------------------
 
-    def run_tool(self, *args):
-        return xsession.tool(self.env, *args)
-
-    def windows_named(self, name):
-        return xsession.windows_named(self.env, name)
-
     def start(self):
-        with open(os.path.join(self.folder, "game.log"), "ab") as log:
-            self.game = subprocess.Popen([self.program], env=self.env, cwd=self.folder,
-                                         stdout=log, stderr=log)
-        windows = wait_for(lambda: self.windows_named("Quenmire"))
-        self.assertTrue(windows, "the game's window did not appear")
-        return windows[0]
-
-    def geometry(self, window):
-        return xsession.geometry(self.env, window)
+        self.quenmire.start()
+        window = self.quenmire.wait_window()
+        self.assertTrue(window, "the game's window did not appear:\n" + self.quenmire.output())
+        return window
 
     def screenshot(self, window):
-        return Image.open(io.BytesIO(xsession.grab_window(self.env, window))).convert("RGB")
+        return self.quenmire.screenshot(window=window)
 
-    def viewable_count(self):
-        return xsession.visible_count(self.env)
-
-    def choose(self, window, button, keys, title):
+    def choose(self, button, keys, title):
         """Opens the button's menu, picks an item with the keyboard, returns the dialog."""
-        left, top, _, _ = self.geometry(window)
-        before = self.viewable_count()
-        self.run_tool("xdotool", "mousemove", str(left + (button[0] + button[2]) // 2),
-                      str(top + (button[1] + button[3]) // 2))
-        self.run_tool("xdotool", "click", "1")
-        self.assertTrue(wait_for(lambda: self.viewable_count() > before), "no menu opened")
-        self.run_tool("xdotool", "key", *keys)
-        dialogs = wait_for(lambda: self.windows_named(title))
+        self.quenmire.choose_from_menu(button, keys)
+        dialogs = wait_for(lambda: self.quenmire.windows_named(title))
         self.assertTrue(dialogs, "the dialog \"%s\" did not open" % title)
         return dialogs[0]
 
     def close_with_escape(self, dialog, title):
-        self.run_tool("xdotool", "windowfocus", "--sync", str(dialog))
-        self.run_tool("xdotool", "key", "Escape")
-        self.assertTrue(wait_for(lambda: not self.windows_named(title)),
+        self.quenmire.keys(dialog, "Escape")
+        self.assertTrue(wait_for(lambda: not self.quenmire.windows_named(title)),
                         "Escape did not close \"%s\"" % title)
-        self.assertIsNone(self.game.poll(), "the game ended with the dialog")
+        self.assertTrue(self.quenmire.running(), "the game ended with the dialog")
 
     # -- the runs --------------------------------------------------------------------
 
     def test_about_box_shows_fireworks_over_the_credits_in_white(self):
-        window = self.start()
+        self.start()
         # The menu's last item; Up from no selection goes to it.
-        dialog = self.choose(window, HELP_BUTTON, ["Up", "Return"], "About")
+        dialog = self.choose("help", ["Up", "Return"], "About")
 
         def control():
             return self.screenshot(dialog).crop(CONTROL)
@@ -155,16 +119,16 @@ class DialogsUnderXvfb(xsession.XvfbTestCase):
         self.close_with_escape(dialog, "About")
 
     def test_top10_of_an_empty_table_shows_ranks_noname_and_100(self):
-        window = self.start()
+        self.start()
         # The menu's second item.
-        dialog = self.choose(window, FILE_BUTTON, ["Down", "Down", "Return"], "Top 10")
-        x, y, width, height = self.geometry(dialog)
+        dialog = self.choose("file", ["Down", "Down", "Return"], "Top 10")
+        x, y, width, height = self.quenmire.geometry(dialog)
         # No window manager runs, so there is no caption and no frame: 320 x 290, centred.
         self.assertEqual((width, height), (320, 290))
-        self.assertEqual((x, y), ((SCREEN[0] - 320) // 2, (SCREEN[1] - 290) // 2))
+        self.assertEqual((x, y), ((qd.SCREEN[0] - 320) // 2, (qd.SCREEN[1] - 290) // 2))
 
         expected_path = os.path.join(self.folder, "expected.png")
-        result = subprocess.run([REFERENCE, self.font, "9", expected_path], env=self.env,
+        result = subprocess.run([REFERENCE, self.font, "9", expected_path], env=self.quenmire.env,
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         expected = Image.open(expected_path).convert("RGB")

@@ -471,11 +471,12 @@ class Game:
             self.tool("xdotool", "windowmap", "--sync", self.window)
         return wait_for(lambda: self.windows_named("Quenmire"), patience=5)
 
-    def screenshot(self, box=None):
-        """The window as shown on the screen, or the (left, top, right, bottom) box of it."""
+    def screenshot(self, box=None, window=None):
+        """The main window (or another of the game's windows) as shown on the screen, or the
+        (left, top, right, bottom) box of it."""
         from PIL import Image
         import io
-        png = xsession.grab(self.env, self.geometry())
+        png = xsession.grab(self.env, self.geometry(window))
         image = Image.open(io.BytesIO(png)).convert("RGB")
         return image.crop(box) if box else image
 
