@@ -6,28 +6,24 @@ creates there is its own, with its instance lock in a private runtime folder. Pa
 from the environment: QUENMIRE_BINARY, QUENMIRE_XPROBE and QUENMIRE_RESOURCES.
 """
 import functools
-import io
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 import unittest
 
 from PIL import Image, ImageChops
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-import xsession  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "faults"))
+import quenmire_driver as qd  # noqa: E402
+from quenmire_driver import xsession  # noqa: E402
 
-BINARY = os.environ.get("QUENMIRE_BINARY", "")
 XPROBE = os.environ.get("QUENMIRE_XPROBE", "")
 RESOURCES = os.environ.get("QUENMIRE_RESOURCES", "")
 
-SCREEN = (1024, 768)
-WINDOW_SIZE = (362, 427)
+SCREEN = qd.SCREEN
+WINDOW_SIZE = qd.WINDOW_SIZE
 KEY = (255, 0, 255)
-BOARD_LEFT, BOARD_TOP = 20, 98
+BOARD_LEFT, BOARD_TOP = qd.BOARD_LEFT, qd.BOARD_TOP
 # Left, top, right, bottom of the five buttons; the face's source x in the button sheet and
 # the face's size (the small buttons are drawn 2 pixels wider than their rectangles).
 BUTTONS = {
@@ -65,74 +61,44 @@ def same(a, b):
     return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
 
 
-class GameUnderXvfb(xsession.XvfbTestCase):
-    SCREEN = SCREEN
-
-    def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="quenmire-e2e-")
-        self.runtime = xsession.private_runtime()
-        self.program = xsession.copy_game(BINARY, self.folder)
-        self.env = xsession.game_env(self.display, self.runtime)
-        self.games = []
-
-    def tearDown(self):
-        for game in self.games:
-            if game.poll() is None:
-                game.kill()
-                game.wait()
-        shutil.rmtree(self.folder, ignore_errors=True)
-        shutil.rmtree(self.runtime, ignore_errors=True)
+class GameUnderXvfb(qd.GamesUnderXvfb):
+    PREFIX = "quenmire-e2e-"
 
     # -- driving ---------------------------------------------------------------------
 
-    def run_tool(self, *args):
-        return xsession.tool(self.env, *args)
-
     def start(self):
-        with open(os.path.join(self.folder, "game.log"), "ab") as log:
-            game = subprocess.Popen([self.program], env=self.env, cwd=self.folder,
-                                    stdout=log, stderr=log)
-        self.games.append(game)
+        """Starts a copy of the program in the case's folder (the same copy every time), with
+        the case's one runtime folder, where the instance lock is."""
+        if not self.games:
+            self.runtime = os.path.join(self.base, "runtime")
+            os.mkdir(self.runtime, 0o700)
+        game = self.game(self.base, copy=not self.games, data_files=(), runtime=self.runtime)
+        game.start()
         return game
 
-    def visible_windows(self):
-        return xsession.windows_named(self.env, "Quenmire")
+    def visible_windows(self, game):
+        return xsession.windows_named(game.env, "Quenmire")
 
     def start_and_find(self):
         game = self.start()
-        windows = wait_for(self.visible_windows)
-        self.assertTrue(windows, "the game's window did not appear")
-        return game, windows[0]
+        window = game.wait_window()
+        self.assertTrue(window, "the game's window did not appear:\n" + game.output())
+        return game, window
 
-    def geometry(self, window):
-        return xsession.geometry(self.env, window)
-
-    def screenshot(self, window):
-        """The window's area of the screen, as the player sees it."""
-        return Image.open(io.BytesIO(xsession.grab_window(self.env, window))).convert("RGB")
-
-    def point(self, window, x, y):
-        left, top, _, _ = self.geometry(window)
-        self.run_tool("xdotool", "mousemove", str(left + x), str(top + y))
-
-    def click(self, window, x, y):
-        self.point(window, x, y)
-        self.run_tool("xdotool", "click", "1")
-
-    def board_shows(self, window, expected):
-        shot = self.screenshot(window)
+    def board_shows(self, game, expected):
+        shot = game.screenshot()
         return same(shot.crop((BOARD_LEFT, BOARD_TOP, BOARD_LEFT + expected.width,
                                BOARD_TOP + expected.height)), expected)
 
     # -- the runs --------------------------------------------------------------------
 
     def test_window_is_centred_with_the_skins_shape(self):
-        _, window = self.start_and_find()
+        game, window = self.start_and_find()
         width, height = WINDOW_SIZE
-        self.assertEqual(self.geometry(window), ((SCREEN[0] // 2) - width // 2,
-                                                 (SCREEN[1] // 2) - height // 2, width, height))
+        self.assertEqual(game.geometry(), ((SCREEN[0] // 2) - width // 2,
+                                           (SCREEN[1] // 2) - height // 2, width, height))
         shape = Image.new("L", WINDOW_SIZE, 0)
-        lines = self.run_tool(XPROBE, "shape", str(window)).split("\n")
+        lines = game.tool(XPROBE, "shape", window).split("\n")
         for line in filter(None, lines):
             x, y, w, h = map(int, line.split())
             shape.paste(255, (x, y, x + w, y + h))
@@ -143,11 +109,11 @@ class GameUnderXvfb(xsession.XvfbTestCase):
         self.assertTrue(same(shape, expected), "the window's shape is not the skin's outline")
 
     def test_first_picture_shows_closed_cells_and_normal_buttons(self):
-        _, window = self.start_and_find()
+        game, _ = self.start_and_find()
         board = closed_board()
-        self.assertTrue(wait_for(lambda: self.board_shows(window, board)),
+        self.assertTrue(wait_for(lambda: self.board_shows(game, board)),
                         "the board does not show every cell closed")
-        shot = self.screenshot(window)
+        shot = game.screenshot()
         buttons = sheet("buttons.bmp")
         for name, ((left, top, _, _), source, (width, height)) in BUTTONS.items():
             with self.subTest(button=name):
@@ -155,12 +121,11 @@ class GameUnderXvfb(xsession.XvfbTestCase):
                 self.assertTrue(same(shot.crop((left, top, left + width, top + height)), face))
 
     def test_a_clicked_cell_opens_to_a_full_size_tile(self):
-        _, window = self.start_and_find()
-        self.assertTrue(wait_for(lambda: self.board_shows(window, closed_board())))
+        game, _ = self.start_and_find()
+        self.assertTrue(wait_for(lambda: self.board_shows(game, closed_board())))
         col, row = 4, 6
         x, y = cell_origin(col, row)
-        self.click(window, x + 16, y + 15)
-        time.sleep(1.0)
+        game.click_cell(col, row)
         cells = sheet("cells.bmp")
         digits = sheet("digits.bmp")
         # The part of the cell that no later neighbour overlaps.
@@ -168,7 +133,7 @@ class GameUnderXvfb(xsession.XvfbTestCase):
         green = [digits.crop((10 * d, 0, 10 * d + 10, 12)) for d in range(10)]
 
         def opened():
-            shown = self.screenshot(window).crop((x, y, x + 32, y + 30))
+            shown = game.screenshot((x, y, x + 32, y + 30))
             if any(same(shown, tile) for tile in tiles):
                 return True
             # A fox's cell carries the small green digit of its count at its corner.
@@ -180,36 +145,35 @@ class GameUnderXvfb(xsession.XvfbTestCase):
         self.assertTrue(wait_for(opened), "the clicked cell did not settle on a full tile")
 
     def test_dragging_the_skin_moves_the_window(self):
-        _, window = self.start_and_find()
+        game, _ = self.start_and_find()
         board = closed_board()
-        self.assertTrue(wait_for(lambda: self.board_shows(window, board)))
-        left, top, _, _ = self.geometry(window)
-        self.point(window, 337, 200)  # the skin, outside the board and the buttons
-        self.run_tool("xdotool", "mousedown", "1")
+        self.assertTrue(wait_for(lambda: self.board_shows(game, board)))
+        left, top, _, _ = game.geometry()
+        x, y = qd.SKIN_POINT  # the skin, outside the board and the buttons
+        game.point(x, y)
+        game.tool("xdotool", "mousedown", "1")
         for step in range(1, 7):
-            self.run_tool("xdotool", "mousemove", str(left + 337 + 10 * step),
-                          str(top + 200 + 5 * step))
-        self.run_tool("xdotool", "mouseup", "1")
-        moved = wait_for(lambda: self.geometry(window)[:2] == (left + 60, top + 30))
-        self.assertTrue(moved, "the window is at %s" % (self.geometry(window)[:2],))
-        self.assertTrue(self.board_shows(window, board), "dragging probed a cell")
+            game.tool("xdotool", "mousemove", left + x + 10 * step, top + y + 5 * step)
+        game.tool("xdotool", "mouseup", "1")
+        moved = wait_for(lambda: game.geometry()[:2] == (left + 60, top + 30))
+        self.assertTrue(moved, "the window is at %s" % (game.geometry()[:2],))
+        self.assertTrue(self.board_shows(game, board), "dragging probed a cell")
 
     def test_a_second_copy_ends_at_once_with_code_1(self):
         first, _ = self.start_and_find()
         second = self.start()
-        self.assertEqual(second.wait(timeout=PATIENCE), 1)
-        self.assertEqual(len(self.visible_windows()), 1)
-        self.assertIsNone(first.poll(), "the first copy did not survive the second")
+        self.assertEqual(second.wait_exit(), 1)
+        self.assertEqual(len(self.visible_windows(first)), 1)
+        self.assertTrue(first.running(), "the first copy did not survive the second")
 
     def test_the_close_button_ends_the_program_with_code_0(self):
-        game, window = self.start_and_find()
-        (left, top, right, bottom), _, _ = BUTTONS["close"]
-        self.click(window, (left + right) // 2, (top + bottom) // 2)
-        self.assertEqual(game.wait(timeout=PATIENCE), 0)
+        game, _ = self.start_and_find()
+        game.click_button("close")
+        self.assertEqual(game.wait_exit(), 0)
 
     def test_the_results_file_is_created_empty_beside_the_program(self):
         self.start_and_find()
-        results = os.path.join(self.folder, "foxres.dat")
+        results = os.path.join(self.base, "foxres.dat")
         self.assertTrue(wait_for(lambda: os.path.exists(results)), "no foxres.dat")
         self.assertEqual(os.path.getsize(results), 0)
 
