@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "about/about_text_test_support.h"
 #include "build_settings.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
@@ -113,20 +114,6 @@ TEST(AboutTextMask, AWebAddressIsNeverBrokenInside) {
     // A word wider than the buffer stays whole on its own line.
     EXPECT_EQ(Rasterise("Web: https://quenmire.example.org/", 40, 120).Pixels,
               Rasterise("Web:\r\nhttps://quenmire.example.org/", 40, 120).Pixels);
-}
-
-// The lines of the About text, split at its CR LF breaks.
-std::vector<std::string> AboutLines() {
-    std::vector<std::string> lines(1);
-    for (const char* c = AboutTextSetting; *c != '\0'; ++c) {
-        if (c[0] == '\r' && c[1] == '\n') {
-            lines.emplace_back();
-            ++c;
-        } else {
-            lines.back() += *c;
-        }
-    }
-    return lines;
 }
 
 // The credits as the About box shows them: every line on one line of its own, and clear of

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "about/about_text_test_support.h"
 #include "build_settings.h"
 #include "platform/win32/win32_test_support.h"
 
@@ -93,20 +94,6 @@ int32_t AboutControlWidth() {
     ReleaseDC(nullptr, screen);
     int32_t unit = (size.cx / 26 + 1) / 2;
     return MulDiv(196, unit, 4);
-}
-
-// The lines of the About text, split at its CR LF breaks.
-std::vector<std::string> AboutLines() {
-    std::vector<std::string> lines(1);
-    for (const char* c = AboutTextSetting; *c != '\0'; ++c) {
-        if (c[0] == '\r' && c[1] == '\n') {
-            lines.emplace_back();
-            ++c;
-        } else {
-            lines.back() += *c;
-        }
-    }
-    return lines;
 }
 
 } // namespace

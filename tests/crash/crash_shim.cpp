@@ -86,6 +86,54 @@ mode_t ModeOf(int flags, va_list arguments) {
     return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
 }
 
+// An open of any kind: counted when it names the results, and its descriptor followed.
+template <typename Open> int CountedOpen(const char* call, const char* path, Open open) {
+    const bool results = NamesResults(path);
+    if (results) {
+        Count(call, path);
+    }
+    int fd = open();
+    Track(fd, results);
+    return fd;
+}
+
+// A write to the results is made a page at a time, each page a call of its own, as the
+// kernel copies it: a kill can come between two pages of one write. write_part(bytes,
+// size, done) writes one part that starts done bytes into the buffer.
+constexpr size_t Page = 4096;
+
+template <typename WritePart>
+ssize_t PagedWrite(const char* call, int fd, const void* buffer, size_t count,
+                   WritePart write_part) {
+    size_t done = 0;
+    do {
+        Count(call, Descriptor(fd));
+        size_t part = count - done < Page ? count - done : Page;
+        ssize_t n = write_part(static_cast<const char*>(buffer) + done, part, done);
+        if (n <= 0) {
+            return done > 0 ? static_cast<ssize_t>(done) : n;
+        }
+        done += static_cast<size_t>(n);
+    } while (done < count);
+    return static_cast<ssize_t>(done);
+}
+
+// A flush of the results or of a folder (where a rename is made lasting).
+template <typename Sync> int CountedSync(const char* call, int fd, Sync sync) {
+    if (IsTracked(fd) || IsFolder(fd)) {
+        Count(call, Descriptor(fd));
+    }
+    return sync();
+}
+
+template <typename Rename>
+int CountedRename(const char* call, const char* from, const char* to, Rename rename) {
+    if (NamesResults(from) || NamesResults(to)) {
+        Count(call, from);
+    }
+    return rename();
+}
+
 } // namespace
 
 extern "C" {
@@ -96,13 +144,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    const bool results = NamesResults(path);
-    if (results) {
-        Count("open", path);
-    }
-    int fd = real(path, flags, mode);
-    Track(fd, results);
-    return fd;
+    return CountedOpen("open", path, [&] { return real(path, flags, mode); });
 }
 
 int open64(const char* path, int flags, ...) {
@@ -111,13 +153,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    const bool results = NamesResults(path);
-    if (results) {
-        Count("open64", path);
-    }
-    int fd = real(path, flags, mode);
-    Track(fd, results);
-    return fd;
+    return CountedOpen("open64", path, [&] { return real(path, flags, mode); });
 }
 
 int openat(int folder, const char* path, int flags, ...) {
@@ -126,13 +162,7 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    const bool results = NamesResults(path);
-    if (results) {
-        Count("openat", path);
-    }
-    int fd = real(folder, path, flags, mode);
-    Track(fd, results);
-    return fd;
+    return CountedOpen("openat", path, [&] { return real(folder, path, flags, mode); });
 }
 
 int openat64(int folder, const char* path, int flags, ...) {
@@ -141,13 +171,7 @@ int openat64(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
-    const bool results = NamesResults(path);
-    if (results) {
-        Count("openat64", path);
-    }
-    int fd = real(folder, path, flags, mode);
-    Track(fd, results);
-    return fd;
+    return CountedOpen("openat64", path, [&] { return real(folder, path, flags, mode); });
 }
 
 int close(int fd) {
@@ -156,26 +180,13 @@ int close(int fd) {
     return real(fd);
 }
 
-// A write to the results is made a page at a time, each page a call of its own, as the
-// kernel copies it: a kill can come between two pages of one write.
-constexpr size_t Page = 4096;
-
 ssize_t write(int fd, const void* buffer, size_t count) {
     static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
     if (!IsTracked(fd)) {
         return real(fd, buffer, count);
     }
-    size_t done = 0;
-    do {
-        Count("write", Descriptor(fd));
-        size_t part = count - done < Page ? count - done : Page;
-        ssize_t n = real(fd, static_cast<const char*>(buffer) + done, part);
-        if (n <= 0) {
-            return done > 0 ? static_cast<ssize_t>(done) : n;
-        }
-        done += static_cast<size_t>(n);
-    } while (done < count);
-    return static_cast<ssize_t>(done);
+    return PagedWrite("write", fd, buffer, count,
+                      [&](const char* part, size_t size, size_t) { return real(fd, part, size); });
 }
 
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
@@ -183,18 +194,9 @@ ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     if (!IsTracked(fd)) {
         return real(fd, buffer, count, offset);
     }
-    size_t done = 0;
-    do {
-        Count("pwrite", Descriptor(fd));
-        size_t part = count - done < Page ? count - done : Page;
-        ssize_t n = real(fd, static_cast<const char*>(buffer) + done, part,
-                         offset + static_cast<off_t>(done));
-        if (n <= 0) {
-            return done > 0 ? static_cast<ssize_t>(done) : n;
-        }
-        done += static_cast<size_t>(n);
-    } while (done < count);
-    return static_cast<ssize_t>(done);
+    return PagedWrite("pwrite", fd, buffer, count, [&](const char* part, size_t size, size_t done) {
+        return real(fd, part, size, offset + static_cast<off_t>(done));
+    });
 }
 
 ssize_t pwrite64(int fd, const void* buffer, size_t count, off64_t offset) {
@@ -211,42 +213,29 @@ ssize_t writev(int fd, const struct iovec* parts, int count) {
 
 int fsync(int fd) {
     static auto real = Next<int (*)(int)>("fsync");
-    if (IsTracked(fd) || IsFolder(fd)) {
-        Count("fsync", Descriptor(fd));
-    }
-    return real(fd);
+    return CountedSync("fsync", fd, [&] { return real(fd); });
 }
 
 int fdatasync(int fd) {
     static auto real = Next<int (*)(int)>("fdatasync");
-    if (IsTracked(fd) || IsFolder(fd)) {
-        Count("fdatasync", Descriptor(fd));
-    }
-    return real(fd);
+    return CountedSync("fdatasync", fd, [&] { return real(fd); });
 }
 
 int rename(const char* from, const char* to) {
     static auto real = Next<int (*)(const char*, const char*)>("rename");
-    if (NamesResults(from) || NamesResults(to)) {
-        Count("rename", from);
-    }
-    return real(from, to);
+    return CountedRename("rename", from, to, [&] { return real(from, to); });
 }
 
 int renameat(int fromFolder, const char* from, int toFolder, const char* to) {
     static auto real = Next<int (*)(int, const char*, int, const char*)>("renameat");
-    if (NamesResults(from) || NamesResults(to)) {
-        Count("renameat", from);
-    }
-    return real(fromFolder, from, toFolder, to);
+    return CountedRename("renameat", from, to,
+                         [&] { return real(fromFolder, from, toFolder, to); });
 }
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) {
     static auto real = Next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
-    if (NamesResults(from) || NamesResults(to)) {
-        Count("renameat2", from);
-    }
-    return real(fromFolder, from, toFolder, to, flags);
+    return CountedRename("renameat2", from, to,
+                         [&] { return real(fromFolder, from, toFolder, to, flags); });
 }
 
 } // extern "C"

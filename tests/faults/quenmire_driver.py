@@ -285,20 +285,10 @@ class Game:
         self.command = command
         self.launcher = launcher
         self.scratch = tempfile.mkdtemp(prefix="quenmire-faults-run-")
-        if runtime is None:
-            runtime = os.path.join(self.scratch, "runtime")
-            os.mkdir(runtime, 0o700)
-            if user is not None:
-                os.chown(runtime, user, user)
-        self.runtime = runtime
         if user is not None:
             os.chmod(self.scratch, 0o755)
-        if home is None:
-            home = os.path.join(self.scratch, "home")
-            os.mkdir(home, 0o700)
-            if user is not None:
-                os.chown(home, user, user)
-        self.home = home
+        self.runtime = self.private_folder("runtime", user) if runtime is None else runtime
+        self.home = self.private_folder("home", user) if home is None else home
         if copy:
             shutil.copy2(binary or BINARY, os.path.join(folder, b"Quenmire"
                                                         if isinstance(folder, bytes)
@@ -310,7 +300,7 @@ class Game:
                     shutil.copy2(source, target)
         self.env = dict(os.environ, DISPLAY=display.display, HOME=self.home)
         if runtime is not False:
-            self.env["XDG_RUNTIME_DIR"] = runtime
+            self.env["XDG_RUNTIME_DIR"] = self.runtime
         else:
             self.env.pop("XDG_RUNTIME_DIR", None)
         self.env.pop("QT_QPA_PLATFORM", None)
@@ -323,6 +313,14 @@ class Game:
         self.window = None
         self.known_origin = None
         self.log = os.path.join(self.scratch, "game.log")
+
+    def private_folder(self, name, user):
+        """A folder in the run's scratch folder that only the player may enter."""
+        folder = os.path.join(self.scratch, name)
+        os.mkdir(folder, 0o700)
+        if user is not None:
+            os.chown(folder, user, user)
+        return folder
 
     # -- life --------------------------------------------------------------------------
 
