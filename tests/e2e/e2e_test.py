@@ -24,15 +24,6 @@ SCREEN = qd.SCREEN
 WINDOW_SIZE = qd.WINDOW_SIZE
 KEY = (255, 0, 255)
 BOARD_LEFT, BOARD_TOP = qd.BOARD_LEFT, qd.BOARD_TOP
-# Left, top, right, bottom of the five buttons; the face's source x in the button sheet and
-# the face's size (the small buttons are drawn 2 pixels wider than their rectangles).
-BUTTONS = {
-    "file": ((55, 70, 111, 91), 0, (56, 21)),
-    "options": ((112, 70, 232, 91), 56, (120, 21)),
-    "help": ((233, 70, 302, 91), 176, (69, 21)),
-    "minimize": ((304, 73, 322, 90), 245, (20, 17)),
-    "close": ((325, 73, 343, 90), 266, (20, 17)),
-}
 # A hang guard for things that should happen at once, not a measure of speed: generous,
 # since the sanitizer builds start, paint and exit slowly on a loaded machine.
 PATIENCE = 60.0
@@ -115,7 +106,8 @@ class GameUnderXvfb(qd.GamesUnderXvfb):
                         "the board does not show every cell closed")
         shot = game.screenshot()
         buttons = sheet("buttons.bmp")
-        for name, ((left, top, _, _), source, (width, height)) in BUTTONS.items():
+        for name, (source, (width, height), _) in qd.BUTTON_FACES.items():
+            left, top = qd.BUTTONS[name][:2]
             with self.subTest(button=name):
                 face = buttons.crop((source, 0, source + width, height))
                 self.assertTrue(same(shot.crop((left, top, left + width, top + height)), face))

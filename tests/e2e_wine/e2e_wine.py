@@ -16,7 +16,6 @@ folder for the run).
 import functools
 import io
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -42,19 +41,13 @@ LINUX_GAME = os.environ.get("QUENMIRE_LINUX_GAME", "")
 WORK = os.environ.get("QUENMIRE_WORK", "")
 
 SCREEN = (1024, 768)
-WINDOW = (362, 427)
+WINDOW = linux.WINDOW_SIZE
 KEY = (255, 0, 255)
 BOARD = (20, 98, 337, 397)
 CELLS_DRAWN = (20, 98, 341, 399)  # cell (9, 9) reaches one pixel beyond the board
 # Each button: its rectangle, the face's source x in the button sheet, the face's size and
 # the y of its three faces (normal, hover, pressed).
-BUTTONS = {
-    "file": ((55, 70, 111, 91), 0, (56, 21), (0, 22, 44)),
-    "options": ((112, 70, 232, 91), 56, (120, 21), (0, 22, 44)),
-    "help": ((233, 70, 302, 91), 176, (69, 21), (0, 22, 44)),
-    "minimize": ((304, 73, 322, 90), 245, (20, 17), (0, 18, 37)),
-    "close": ((325, 73, 343, 90), 266, (20, 17), (0, 18, 37)),
-}
+BUTTONS = {name: (linux.BUTTONS[name],) + faces for name, faces in linux.BUTTON_FACES.items()}
 COUNTERS = [(155, 408, 200, 422), (250, 408, 280, 422)]
 FOXES_LEFT_RECT = (250, 408, 280, 422)
 # Game folders by name: the name, whether the font file lies beside the game, and what the
@@ -142,14 +135,11 @@ class Session:
         found = []
         ids = self.xdotool("search", "--onlyvisible", "--classname", "quenmire.exe").split()
         for window in ids:
-            info = xsession.tool(self.env, "xwininfo", "-id", window)
-            title = re.search(r'xwininfo: Window id: \S+ (?:"(.*)"|\(has no name\))', info)
-            numbers = {key: int(value) for key, value in re.findall(
-                r"(Absolute upper-left X|Absolute upper-left Y|Width|Height):\s+(-?\d+)", info)}
-            if len(numbers) == 4 and "IsViewable" in info:
-                found.append(((title.group(1) or "") if title else "",
-                              numbers["Absolute upper-left X"], numbers["Absolute upper-left Y"],
-                              numbers["Width"], numbers["Height"]))
+            try:
+                place = xsession.geometry(self.env, window)
+            except (KeyError, ValueError):
+                continue  # gone since the search
+            found.append((self.xdotool("getwindowname", window).rstrip("\n"),) + place)
         return found
 
     def window_named(self, name):

@@ -456,11 +456,7 @@ class InstanceLock(UnderXvfb):
         self.assertEqual(os.listdir(elsewhere), [])
 
 
-
 # -- the game's font --------------------------------------------------------------------------
-
-# The two counters, moves and foxes left, where the game draws them.
-COUNTER_BOXES = ((153, 408, 200, 422), (250, 408, 280, 422))
 
 
 class GameFont(UnderXvfb):
@@ -473,7 +469,7 @@ class GameFont(UnderXvfb):
         self.start(game)
 
         def shown():
-            shots = [game.screenshot(box) for box in COUNTER_BOXES]
+            shots = [game.screenshot(box) for box in qd.COUNTER_BOXES]
             # White text on black: nothing light shows before the counters are written.
             if all(shot.convert("L").getextrema()[1] < 128 for shot in shots):
                 return None

@@ -36,6 +36,17 @@ BUTTONS = {
     "minimize": (304, 73, 322, 90),
     "close": (325, 73, 343, 90),
 }
+# Each button's faces in the button sheet: the source x, the size drawn (the small buttons
+# 2 pixels wider than their rectangles) and the y of the normal, hover and pressed faces.
+BUTTON_FACES = {
+    "file": (0, (56, 21), (0, 22, 44)),
+    "options": (56, (120, 21), (0, 22, 44)),
+    "help": (176, (69, 21), (0, 22, 44)),
+    "minimize": (245, (20, 17), (0, 18, 37)),
+    "close": (266, (20, 17), (0, 18, 37)),
+}
+# The two counters, moves and foxes left, as they are repainted.
+COUNTER_BOXES = ((153, 408, 200, 422), (250, 408, 280, 422))
 SKIN_POINT = (337, 200)  # outside the board and the buttons: dragging moves the window
 # Every dialog and message box the game can show, by title.
 NAME_DIALOG = "Enter your name"

@@ -50,8 +50,6 @@ LAUNCH_PREFIX = "Quen mire's \"games\" $HOME & (`more`)"
 
 BOARD_LEFT, BOARD_TOP = quenmire_driver.BOARD_LEFT, quenmire_driver.BOARD_TOP
 KEY = (255, 0, 255)
-# The two counters, moves and foxes left, where the game draws them.
-COUNTER_BOXES = ((153, 408, 200, 422), (250, 408, 280, 422))
 NOBODY = quenmire_driver.NOBODY
 ARCHIVE_JOBS = 4
 # A hang guard for things that should happen at once: not a measure of speed.
@@ -302,7 +300,7 @@ class XServer(unittest.TestCase):
         """The pixels of the counters of a fresh game, once the game has written them and
         they hold still (None if they never do)."""
         def shown():
-            shots = [game.screenshot(box) for box in COUNTER_BOXES]
+            shots = [game.screenshot(box) for box in quenmire_driver.COUNTER_BOXES]
             # White text on black: nothing light shows before the counters are written.
             if all(shot.convert("L").getextrema()[1] < 128 for shot in shots):
                 return None
