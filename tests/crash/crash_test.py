@@ -23,8 +23,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
-                                "faults"))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import quenmire_driver as qd  # noqa: E402
 
 SHIM = os.environ.get("QUENMIRE_CRASH_SHIM", "")

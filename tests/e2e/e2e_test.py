@@ -12,8 +12,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                "faults"))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import quenmire_driver as qd  # noqa: E402
 from quenmire_driver import xsession  # noqa: E402
 

@@ -19,8 +19,7 @@ import unittest
 
 from PIL import Image, ImageChops
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                "faults"))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import quenmire_driver as qd  # noqa: E402
 
 REFERENCE = os.environ.get("QUENMIRE_TOP10_REFERENCE", "")

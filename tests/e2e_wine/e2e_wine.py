@@ -27,7 +27,6 @@ from PIL import Image
 
 TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, TESTS)
-sys.path.insert(0, os.path.join(TESTS, "faults"))
 import xsession  # noqa: E402
 import quenmire_driver as linux  # noqa: E402
 

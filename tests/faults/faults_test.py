@@ -32,7 +32,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import quenmire_driver as qd  # noqa: E402
 
 ROOT = os.geteuid() == 0

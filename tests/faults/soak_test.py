@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import quenmire_driver as qd  # noqa: E402
 
 ACTIONS = int(os.environ.get("QUENMIRE_SOAK_CLICKS", "300"))

@@ -27,8 +27,6 @@ import xml.etree.ElementTree as ElementTree
 from PIL import Image, ImageChops
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
-                                "faults"))
 import xsession  # noqa: E402
 import quenmire_driver  # noqa: E402
 

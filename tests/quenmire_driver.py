@@ -1,7 +1,9 @@
-"""Drives the real Linux game under Xvfb for the fault, soak and package runs: starting a copy
-in a folder of its own (any folder: long, oddly named, read-only, as another user) or an
-installed game by its command or a desktop launcher, clicking the board and the skin
-buttons, answering each dialog, and reading the results file it writes.
+"""Drives the real Linux game under Xvfb for every run of it: the end-to-end, About box,
+fault, crash, soak and install runs and the report's measurements. It starts a copy in a
+folder of its own (any folder: long, oddly named, read-only, as another user) or an
+installed game by its command or a desktop launcher, clicks the board and the skin buttons,
+answers each dialog, and reads and writes the results file. The game's layout as these
+runs see it (window, board, buttons, counters) is kept here once; X itself is xsession's.
 
 Paths may be str or bytes; a folder longer than the kernel takes in one path is reached one
 step at a time (see DeepFolder). Helpers only: the checks are in the *_test.py files.
@@ -18,7 +20,7 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
 
 BINARY = os.environ.get("QUENMIRE_BINARY", "")
