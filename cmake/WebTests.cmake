@@ -1,21 +1,8 @@
 # The browser build's tests: the core's unit tests compiled to WebAssembly and run by node,
 # on the real file system (NODERAWFS) and with real threads (worker threads).
-set(QUENMIRE_GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH
-    "GoogleTest's sources (Debian package googletest), built here for WebAssembly")
-if(NOT EXISTS "${QUENMIRE_GTEST_SOURCE_DIR}/CMakeLists.txt")
-  message(FATAL_ERROR "GoogleTest's sources are missing at ${QUENMIRE_GTEST_SOURCE_DIR} "
-                      "(Debian package googletest)")
-endif()
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
-add_subdirectory(${QUENMIRE_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-foreach(target gtest gtest_main gmock gmock_main)
-  target_compile_options(${target} PRIVATE -w -pthread)
-endforeach()
-if(NOT TARGET GTest::gtest_main)
-  add_library(GTest::gtest_main ALIAS gtest_main)
-endif()
+set(QUENMIRE_GTEST_OPTIONS -pthread)
+include(${CMAKE_CURRENT_LIST_DIR}/GTestFromSources.cmake)
 
 # The fake's ticker and several tests use std::thread, so the test programs are built with
 # threads. WebAssembly cannot link code built with threads to code built without, and the
