@@ -1,6 +1,8 @@
 // Scans a picture for runs of non-key pixels and feeds them to the platform in batches.
 #include "skin/window_shape.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace {
@@ -96,6 +98,27 @@ bool ScanRow(BatchBuilder* builder, const uint32_t* row, int32_t y, int32_t x0, 
 }
 
 } // namespace
+
+bool ReadRectBatch(const void* block, size_t blockSize, std::vector<Rect>* rects) {
+    if (block == nullptr || blockSize < sizeof(RectBatch)) {
+        return false;
+    }
+    RectBatch header;
+    std::memcpy(&header, block, sizeof header);
+    if (header.dwSize != RectBatchHeaderSize || header.iType != RectBatchTypeRectangles ||
+        header.nCount > (blockSize - sizeof(RectBatch)) / sizeof(Rect)) {
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(block) + sizeof(RectBatch);
+    for (uint32_t i = 0; i < header.nCount; ++i) {
+        Rect r;
+        std::memcpy(&r, bytes + i * sizeof(Rect), sizeof r);
+        if (r.Right > r.Left && r.Bottom > r.Top) {
+            rects->push_back(r);
+        }
+    }
+    return true;
+}
 
 PlatformRegion* RegionFromColourKey(const CoreImage* bitmap, uint32_t key, Rect clip) {
     if (bitmap == nullptr || bitmap->Pixels == nullptr) {

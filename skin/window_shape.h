@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "skin/core_image.h"
 #include "skin/layout.h"
@@ -41,6 +42,11 @@ constexpr Rect EmptyBatchBound{0x7FFFFFFF, 0x7FFFFFFF, 0, 0};
 constexpr size_t RectBatchBytes(uint32_t capacity) {
     return RectBatchHeaderSize + sizeof(Rect) * static_cast<size_t>(capacity);
 }
+
+// For a layer that makes its region from a batch: appends the batch's rectangles that
+// cover something to rects, in order. False, with nothing appended, when block is not a
+// well-formed batch whose rectangles fit in blockSize bytes.
+bool ReadRectBatch(const void* block, size_t blockSize, std::vector<Rect>* rects);
 
 // The region of the pixels of bitmap whose colour (bits 0..23) differs from key's, built
 // from the maximal horizontal runs of such pixels, row by row from the top and left to

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -360,6 +363,55 @@ TEST_F(WindowShape, RefusedRegionsLeaveNoResult) {
     Fake.RegionFails = true;
     ScanWhole(image);
     EXPECT_EQ(Region, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A batch block as a layer gets it: the header, then count rectangles, in size bytes.
+std::vector<unsigned char> BatchBlock(uint32_t dwSize, uint32_t iType, uint32_t count,
+                                      const std::vector<Rect>& rects, size_t size) {
+    std::vector<unsigned char> block(size);
+    RectBatch header{dwSize, iType, count, 0, EmptyBatchBound};
+    std::memcpy(block.data(), &header, std::min(size, sizeof header));
+    for (size_t i = 0; i < rects.size() && sizeof header + (i + 1) * sizeof(Rect) <= size; ++i) {
+        std::memcpy(block.data() + sizeof header + i * sizeof(Rect), &rects[i], sizeof(Rect));
+    }
+    return block;
+}
+
+TEST(ReadRectBatch, GivesTheRectanglesThatCoverSomethingOfAWellFormedBlockOnly) {
+    const std::vector<Rect> rects = {{0, 0, 5, 1}, {3, 2, 3, 3}, {1, 4, 2, 9}, {7, 7, 6, 8}};
+    struct Case {
+        const char* Name;
+        std::vector<unsigned char> Block;
+        bool Read;
+        std::vector<Rect> Rects;
+    };
+    const Case cases[] = {
+        {"well formed; empty and inside-out ones left out",
+         BatchBlock(32, 1, 4, rects, 96),
+         true,
+         {{0, 0, 5, 1}, {1, 4, 2, 9}}},
+        {"no rectangles", BatchBlock(32, 1, 0, {}, 32), true, {}},
+        {"a count the block has no room for", BatchBlock(32, 1, 4, rects, 95), false, {}},
+        {"a count far past the block", BatchBlock(32, 1, 0xFFFFFFFF, rects, 96), false, {}},
+        {"another header size", BatchBlock(40, 1, 1, rects, 96), false, {}},
+        {"another type", BatchBlock(32, 2, 1, rects, 96), false, {}},
+        {"shorter than a header", BatchBlock(32, 1, 0, {}, 31), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<Rect> read = {{9, 9, 10, 10}}; // what the layer had: kept
+        EXPECT_EQ(ReadRectBatch(c.Block.data(), c.Block.size(), &read), c.Read);
+        std::vector<Rect> expected = {{9, 9, 10, 10}};
+        expected.insert(expected.end(), c.Rects.begin(), c.Rects.end());
+        EXPECT_EQ(read, expected);
+    }
+    std::vector<Rect> none;
+    EXPECT_FALSE(ReadRectBatch(nullptr, 96, &none));
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace

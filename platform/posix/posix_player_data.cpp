@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_write.h"
 
 namespace {
 
@@ -67,23 +68,6 @@ bool MakeFolders(const std::string& path) {
     }
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool WriteAll(int fd, const void* data, int32_t count) {
-    const auto* bytes = static_cast<const char*>(data);
-    size_t left = static_cast<size_t>(count);
-    while (left > 0) {
-        ssize_t n = ::write(fd, bytes, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace

@@ -8,19 +8,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/posix/posix_heap.h"
-
-void* MemAlloc(size_t size) {
-    return HeapAllocZeroed(size);
-}
-
-void* MemRealloc(void* block, size_t size) {
-    return HeapReallocZeroed(block, size);
-}
-
-void MemFree(void* block) {
-    HeapFreeBlock(block);
-}
 
 uint32_t TickCount() {
     auto since = std::chrono::steady_clock::now().time_since_epoch();

@@ -2,7 +2,6 @@
 #include <QRegion>
 #include <QVector>
 #include <QWidget>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
@@ -14,26 +13,16 @@ struct PlatformRegion {
 
 namespace {
 
-// The batch's rectangles, or false when the block is not a well-formed batch that fits in
-// blockSize bytes. Empty rectangles are left out; they cover nothing.
+// The batch's rectangles that cover something, or false when the block is not a
+// well-formed batch that fits in blockSize bytes.
 bool ReadBatch(const void* block, size_t blockSize, QVector<QRect>* rects) {
-    if (block == nullptr || blockSize < sizeof(RectBatch)) {
+    std::vector<Rect> read;
+    if (!ReadRectBatch(block, blockSize, &read)) {
         return false;
     }
-    RectBatch header;
-    std::memcpy(&header, block, sizeof header);
-    if (header.dwSize != RectBatchHeaderSize || header.iType != RectBatchTypeRectangles ||
-        header.nCount > (blockSize - sizeof(RectBatch)) / sizeof(Rect)) {
-        return false;
-    }
-    const auto* bytes = static_cast<const unsigned char*>(block) + sizeof(RectBatch);
-    rects->reserve(static_cast<qsizetype>(header.nCount));
-    for (uint32_t i = 0; i < header.nCount; ++i) {
-        Rect r;
-        std::memcpy(&r, bytes + i * sizeof(Rect), sizeof r);
-        if (r.Right > r.Left && r.Bottom > r.Top) {
-            rects->append(ToQRect(r));
-        }
+    rects->reserve(static_cast<qsizetype>(read.size()));
+    for (const Rect& r : read) {
+        rects->append(ToQRect(r));
     }
     return true;
 }

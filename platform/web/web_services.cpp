@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/posix/posix_heap.h"
+#include "platform/posix/posix_write.h"
 #include "platform/web/web_layer.h"
 
 namespace {
@@ -49,36 +49,7 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool WriteAll(int fd, const void* data, int32_t count) {
-    const auto* bytes = static_cast<const char*>(data);
-    size_t left = static_cast<size_t>(count);
-    while (left > 0) {
-        ssize_t n = ::write(fd, bytes, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 } // namespace
-
-void* MemAlloc(size_t size) {
-    return HeapAllocZeroed(size);
-}
-
-void* MemRealloc(void* block, size_t size) {
-    return HeapReallocZeroed(block, size);
-}
-
-void MemFree(void* block) {
-    HeapFreeBlock(block);
-}
 
 uint32_t TickCount() {
     return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now()));

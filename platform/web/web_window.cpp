@@ -1,5 +1,4 @@
 // The main window on the page: a canvas on the desk, its shape as a mask, the pointer.
-#include <cstring>
 #include <emscripten.h>
 #include <vector>
 
@@ -36,29 +35,6 @@ EM_JS(void, CapturePagePointer, (bool capture), {
 });
 // clang-format on
 
-// The batch's rectangles into rects; false when the block is not a well-formed batch that
-// fits in blockSize bytes.
-bool ReadBatch(const void* block, size_t blockSize, std::vector<Rect>* rects) {
-    if (block == nullptr || blockSize < sizeof(RectBatch)) {
-        return false;
-    }
-    RectBatch header;
-    std::memcpy(&header, block, sizeof header);
-    if (header.dwSize != RectBatchHeaderSize || header.iType != RectBatchTypeRectangles ||
-        header.nCount > (blockSize - sizeof(RectBatch)) / sizeof(Rect)) {
-        return false;
-    }
-    const auto* bytes = static_cast<const unsigned char*>(block) + sizeof(RectBatch);
-    for (uint32_t i = 0; i < header.nCount; ++i) {
-        Rect r;
-        std::memcpy(&r, bytes + i * sizeof(Rect), sizeof r);
-        if (r.Right > r.Left && r.Bottom > r.Top) {
-            rects->push_back(r);
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool CreatePlatformWindow(const char*, const char*) {
@@ -88,7 +64,7 @@ void ShowMainWindow() {
 
 PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
     std::vector<Rect> rects;
-    if (!ReadBatch(block, blockSize, &rects)) {
+    if (!ReadRectBatch(block, blockSize, &rects)) {
         return result;
     }
     if (result == nullptr) {
