@@ -27,7 +27,6 @@ from PIL import Image, ImageChops
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "faults"))
 import xsession  # noqa: E402
 import quenmire_driver as driver  # noqa: E402
 
