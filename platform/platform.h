@@ -43,8 +43,11 @@ uint32_t TickCount();
 void RequestRepaint(const Rect* area, bool erase);
 // Paints whatever is marked at once, before returning.
 void UpdateNow();
-// Starts the main window's 50 ms timer, whose ticks reach OnCellTimer; false when it could
-// not be made.
+// Starts the main window's 50 ms timer, whose ticks reach OnCellTimer, its first tick one
+// period from now; false when it could not be made. KillCellTimer stops it. Besides making
+// the timer at start-up and ending it with the window, the core stops it while no tick could
+// change anything and starts it again when one could (LetCellTimerRest), so both are cheap
+// and may come often.
 bool SetCellTimer();
 void KillCellTimer();
 
@@ -152,7 +155,9 @@ PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, siz
 // Gives the region to the main window as its shape; the window owns it from then on.
 void SetMainWindowShape(PlatformRegion* region);
 
-// The pointer's current position in main-window coordinates.
+// The pointer's current position in main-window coordinates. A layer that hears of every
+// move of the pointer over the window may answer from the last event while it knows the
+// pointer has not left the window since, instead of asking the window system.
 Point PointerPosition();
 void CapturePointer();
 void ReleasePointer();

@@ -40,19 +40,56 @@ bool TickCell(int32_t col, int32_t row) {
     return true;
 }
 
+// A tick leaves a wave-opened cell resting at 9 exactly as it is; every other cell between
+// 1 and 16 moves a frame.
+bool CellMoves(const BoardCell& cell) {
+    if (cell.Recount != 0) {
+        return true;
+    }
+    if (cell.Frame < 1 || cell.Frame >= FrameDone) {
+        return false;
+    }
+    return (cell.Flags & FlagWaveOpened) == 0 || cell.Frame != FrameWaveRest;
+}
+
 } // namespace
 
 void StartCellTimer() {
     Game.Busy = 0;
     if (Game.CellTimerRunning == 0) {
         Game.CellTimerRunning = SetCellTimer() ? 1 : 0;
+        Game.CellTimerResting = 0;
     }
 }
 
 void StopCellTimer() {
     if (Game.CellTimerRunning == 1) {
         Game.CellTimerRunning = 0;
+        Game.CellTimerResting = 0;
         KillCellTimer();
+    }
+}
+
+bool CellsCanChange() {
+    for (const auto& column : Game.Board) {
+        for (const BoardCell& cell : column) {
+            if (CellMoves(cell)) {
+                return true;
+            }
+        }
+    }
+    return Game.GameOver == 0 && EndTestPasses();
+}
+
+void LetCellTimerRest(bool rest) {
+    if (Game.CellTimerRunning == 0 || (Game.CellTimerResting != 0) == rest) {
+        return;
+    }
+    if (rest) {
+        KillCellTimer();
+        Game.CellTimerResting = 1;
+    } else if (SetCellTimer()) {
+        Game.CellTimerResting = 0; // a timer that cannot be started again keeps resting
     }
 }
 

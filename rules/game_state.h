@@ -45,7 +45,8 @@ struct GameState {
     uint8_t Busy;     // 1 while a probe or a tick runs
     uint8_t GameOver; // 1 once the end-of-game test has passed
     uint8_t CellTimerRunning;
-    uint32_t RandomSeed; // the state of GameRandom
+    uint8_t CellTimerResting; // 1 while the running timer is stopped: no tick could change anything
+    uint32_t RandomSeed;      // the state of GameRandom
 };
 static_assert(sizeof(GameState::Board) == 400);
 

@@ -139,7 +139,7 @@ void OpenWave(int32_t col, int32_t row) {
     OpenRay(col, row, -1, 1);
 }
 
-bool IsGameWon() {
+bool EndTestPasses() {
     if (Game.FoxesLeft != 0) {
         return false;
     }
@@ -159,6 +159,13 @@ bool IsGameWon() {
                 return false;
             }
         }
+    }
+    return true;
+}
+
+bool IsGameWon() {
+    if (!EndTestPasses()) {
+        return false;
     }
     Game.GameOver = 1;
     return true;

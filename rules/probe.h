@@ -9,3 +9,5 @@ void OpenWave(int32_t col, int32_t row);
 void CatchFoxAt(int32_t col, int32_t row);
 // True, and GameOver set, once every fox is caught and the board has settled.
 bool IsGameWon();
+// The same test, without setting GameOver.
+bool EndTestPasses();

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "results/top10.h"
 #include "rules/game_state.h"
+#include "shell/main_window.h"
 #include "shell/skin_buttons.h"
 #include "shell/startup.h"
 #include "shell/web_address.h"
@@ -110,4 +111,5 @@ void OnCommand(uint32_t id) {
     default:
         break;
     }
+    PaceCellTimer();
 }

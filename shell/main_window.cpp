@@ -34,7 +34,23 @@ template <typename Predicate> void ResetButtonsWhere(Predicate leaves) {
     }
 }
 
+bool AllButtonsNormal() {
+    for (const SkinButton& button : SkinButtons) {
+        if (button.State != StateNormal) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+void PaceCellTimer() {
+    if (Game.Busy != 0) {
+        return; // mid-change: whoever holds Busy paces the timer once done
+    }
+    LetCellTimerRest(!CellsCanChange() && AllButtonsNormal());
+}
 
 bool CreateMainWindow() {
     if (!CreatePlatformWindow(InstanceName, WindowTitle)) {
@@ -76,6 +92,7 @@ void OnPointerMove(Point p) {
         if (PtInRect(SkinButtons[i].Rect, p) && SkinButtons[i].State == StateNormal) {
             ResetButtonsWhere([](const SkinButton&) { return true; });
             SetButtonState(i, StateHover);
+            PaceCellTimer();
             return;
         }
     }
@@ -89,6 +106,7 @@ void OnPointerPress() {
             SetButtonState(i, StatePressed);
         }
     }
+    PaceCellTimer();
 }
 
 void OnPointerRelease() {
@@ -102,12 +120,10 @@ void OnPointerRelease() {
             RunSkinButton(i + 1);
         }
     }
-    if (Game.FoxesLeft == 0) {
-        return;
-    }
-    if (PtInRect(BoardRect, p)) {
+    if (Game.FoxesLeft != 0 && PtInRect(BoardRect, p)) {
         ProbeCell((p.X - BoardRect.Left) / CellPitchX, (p.Y - BoardRect.Top) / CellPitchY);
     }
+    PaceCellTimer();
 }
 
 void OnCellTimer() {
@@ -115,11 +131,16 @@ void OnCellTimer() {
         return;
     }
     Game.Busy = 1;
-    Point p = PointerPosition();
-    // Ends a hover, or cancels a press, once the pointer has left the button.
-    ResetButtonsWhere([p](const SkinButton& button) { return !PtInRect(button.Rect, p); });
+    // Ends a hover, or cancels a press, once the pointer has left the button. With every
+    // button normal there is nothing to end, and the pointer need not be asked for (on X
+    // that is a round trip to the server).
+    if (!AllButtonsNormal()) {
+        Point p = PointerPosition();
+        ResetButtonsWhere([p](const SkinButton& button) { return !PtInRect(button.Rect, p); });
+    }
     TickCells();
     Game.Busy = 0;
+    PaceCellTimer();
 }
 
 void OnPaint(PaintSurface* surface) {
