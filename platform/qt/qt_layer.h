@@ -27,6 +27,12 @@ inline QRect ToQRect(const Rect& r) {
 // CreatePlatformWindow and after the window is gone.
 QWidget* MainWindowWidget();
 
+// Follows the pointer through the window's own events, for PointerPosition.
+void WatchPointer(QWidget* window);
+// The pointer's screen position as the window's last event carried it, while it is known
+// not to have moved since without the window hearing of it; false when it is not known.
+bool LastKnownPointer(QPoint* global);
+
 // GameFont and AboutFont as made by LoadFonts (a default font before that).
 const QFont& LayerFont(FontId id);
 

@@ -187,6 +187,7 @@ bool CreatePlatformWindow(const char* className, const char* title) {
     // Until the skin sizes it the window is as small as X allows (a window of 0 x 0 would
     // be given a default size of its own when shown).
     Window->setGeometry(0, 0, 1, 1);
+    WatchPointer(Window);
     return true;
 }
 
@@ -233,11 +234,19 @@ Point PointerPosition() {
     // A Wayland client learns where the pointer is only while it is over its own windows:
     // once it has left, the last place it was seen is no answer, and the game is told it is
     // outside (so a button it left from goes back to normal, as the cell timer expects).
-    if (EventPosition == nullptr && Window->PointerAway &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return Point{-1, -1};
+    // Otherwise the window's own events say where it is, while they can (on X, asking the
+    // server is a round trip).
+    QPoint global;
+    if (EventPosition != nullptr) {
+        global = *EventPosition;
+    } else if (!LastKnownPointer(&global)) {
+        if (Window->PointerAway &&
+            QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            return Point{-1, -1};
+        }
+        global = QCursor::pos();
     }
-    QPoint p = Window->mapFromGlobal(EventPosition != nullptr ? *EventPosition : QCursor::pos());
+    QPoint p = Window->mapFromGlobal(global);
     return Point{p.x(), p.y()};
 }
 
