@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <functional>
 
@@ -16,6 +17,9 @@ class QWidget;
 // in one of these and passes its address on.
 struct PaintSurface {
     QPainter* Painter;
+    // What the paint event asked for, where the widget says so (empty: all of it): text
+    // wholly outside it is not laid out for nothing.
+    QRegion Exposed = QRegion();
 };
 
 // A core rectangle (right and bottom exclusive) as a QRect.

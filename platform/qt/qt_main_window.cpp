@@ -95,7 +95,7 @@ class GameWindow : public QWidget {
     void paintEvent(QPaintEvent* event) override {
         Pending -= event->region();
         QPainter painter(this);
-        PaintSurface surface{&painter};
+        PaintSurface surface{&painter, event->region()};
         OnPaint(&surface);
     }
 

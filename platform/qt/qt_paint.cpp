@@ -95,6 +95,10 @@ void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const 
     if (surface == nullptr || surface->Painter == nullptr || text == nullptr) {
         return;
     }
+    QRect area = ToQRect(box);
+    if (!surface->Exposed.isEmpty() && !surface->Exposed.intersects(area)) {
+        return; // clipped away whole: the paint is of other parts of the window
+    }
     QPainter* painter = surface->Painter;
     painter->save();
     painter->setFont(LayerFont(style.Font));
@@ -104,7 +108,6 @@ void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const 
     // Opaque text fills the area behind each line's characters, as a DC's opaque mode does.
     painter->setBackgroundMode(style.Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
     painter->setBackground(ToQColor(style.BackColour));
-    QRect area = ToQRect(box);
     QString shown = LayerText(text);
     if (style.Flags & TextEndEllipsis) {
         shown = QFontMetrics(painter->font()).elidedText(shown, Qt::ElideRight, area.width());
