@@ -92,9 +92,10 @@ def _parse_sheet(css):
             parts = selector.split()
             if not parts or any(not re.fullmatch(r"[\w-]*(?:[.#][\w-]+)*", p) for p in parts):
                 continue  # pseudo-classes and the like: not used for colours here
-            spec = (sum(p.count("#") for p in parts), sum(p.count(".") for p in parts),
-                    sum(1 for p in parts if re.match(r"[\w-]", p)))
-            rules.append((parts, spec, order, fg, bg))
+            specificity = (sum(p.count("#") for p in parts),
+                           sum(p.count(".") for p in parts),
+                           sum(1 for p in parts if re.match(r"[\w-]", p)))
+            rules.append((parts, specificity, order, fg, bg))
     return rules, variables
 
 
@@ -139,12 +140,12 @@ class _Walker(html.parser.HTMLParser):
         path = [entry[0] for entry in self.stack] + [element]
         fg = bg = None
         best_fg = best_bg = None
-        for parts, spec, order, rfg, rbg in self.rules:
+        for parts, specificity, order, rfg, rbg in self.rules:
             if _matches(parts, path):
-                if rfg is not None and (best_fg is None or (spec, order) >= best_fg):
-                    fg, best_fg = rfg, (spec, order)
-                if rbg is not None and (best_bg is None or (spec, order) >= best_bg):
-                    bg, best_bg = rbg, (spec, order)
+                if rfg is not None and (best_fg is None or (specificity, order) >= best_fg):
+                    fg, best_fg = rfg, (specificity, order)
+                if rbg is not None and (best_bg is None or (specificity, order) >= best_bg):
+                    bg, best_bg = rbg, (specificity, order)
         inline_fg, inline_bg = _colours_of(_declarations(attrs.get("style", "")), self.variables)
         fg = inline_fg or fg
         bg = inline_bg or bg
