@@ -63,13 +63,10 @@ FileHandle OpenFileForReading(const std::string& path);
 // Creates an empty file (an existing one is not truncated) and opens it for reading and
 // writing; NoFile when that is impossible.
 FileHandle CreateEmptyFile(const std::string& path);
-// Opens an existing file for writing without truncating or creating it.
-FileHandle OpenFileForWriting(const std::string& path);
 bool FileExists(const std::string& path);
 bool SeekFileStart(FileHandle file);
-// The number of bytes read or written, or -1.
+// The number of bytes read, or -1.
 int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count);
-int32_t WriteFileBytes(FileHandle file, const void* buffer, int32_t count);
 void CloseFile(FileHandle file);
 // Overwrites the first count bytes of the existing file at path, keeping what lies after
 // them, so that a crash or a power cut leaves either the whole old file or the whole new

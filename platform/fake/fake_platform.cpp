@@ -2,6 +2,7 @@
 #include "platform/fake/fake_platform.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -118,17 +119,21 @@ std::string PlayerDataFolder() {
     return Fake.PlayerFolder;
 }
 
-// On the real file calls: a new file only, and none left behind when the write falls short.
+// On the real files: a new file only, made by the layer's own call, and none left behind
+// when the write falls short.
 bool CreateFileHolding(const std::string& path, const void* data, int32_t count) {
-    if (Fake.HoldingFails || FileExists(path)) {
+    if (Fake.HoldingFails || count < 0 || FileExists(path)) {
         return false;
     }
-    FileHandle file = CreateEmptyFile(path);
-    if (file == NoFile) {
+    FileHandle made = CreateEmptyFile(path);
+    if (made == NoFile) {
         return false;
     }
-    bool whole = WriteFileBytes(file, data, count) == count;
-    CloseFile(file);
+    CloseFile(made);
+    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    bool whole = file != nullptr && std::fwrite(data, 1, static_cast<size_t>(count), file) ==
+                                        static_cast<size_t>(count);
+    whole = file != nullptr && std::fclose(file) == 0 && whole;
     if (!whole) {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);

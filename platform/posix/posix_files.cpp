@@ -1,5 +1,5 @@
-// The file services on POSIX: open, create, read and write with plain descriptors, and
-// replace a file's start so that a crash leaves the old file or the new one.
+// The file services on POSIX: open, create and read with plain descriptors, and replace a
+// file's start so that a crash leaves the old file or the new one.
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -42,10 +42,6 @@ FileHandle CreateEmptyFile(const std::string& path) {
     return OpenRegular(path, O_RDWR | O_CREAT | O_EXCL);
 }
 
-FileHandle OpenFileForWriting(const std::string& path) {
-    return OpenRegular(path, O_WRONLY);
-}
-
 bool FileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::lstat(path.c_str(), &info) == 0;
@@ -73,26 +69,6 @@ int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count) {
         }
         if (n == 0) {
             return done;
-        }
-        done += static_cast<int32_t>(n);
-    }
-    return done;
-}
-
-int32_t WriteFileBytes(FileHandle file, const void* buffer, int32_t count) {
-    if (file == NoFile || count < 0) {
-        return -1;
-    }
-    int32_t done = 0;
-    const auto* bytes = static_cast<const char*>(buffer);
-    while (done < count) {
-        ssize_t n =
-            ::write(static_cast<int>(file), bytes + done, static_cast<size_t>(count - done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return done == 0 ? -1 : done;
         }
         done += static_cast<int32_t>(n);
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/win32/win32_layer.h"
 
 namespace {
 

@@ -1,11 +1,20 @@
-// What the files of the Windows layer share: the instance, the windows, fonts and painting.
+// What the files of the Windows layer share: the instance, the windows, fonts, painting and
+// the legacy file calls.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
+
+// Opens an existing file for writing (_lopen), neither truncating nor creating it; NoFile
+// for anything but a file on disk. The results save opens the file with it.
+FileHandle OpenFileForWriting(const std::string& path);
+// Writes count bytes at the file's position (_lwrite): the number written, or -1. Writing
+// nothing leaves the file as it is.
+int32_t WriteFileBytes(FileHandle file, const void* buffer, int32_t count);
 
 // The paint context of one window during one paint.
 struct PaintSurface {
