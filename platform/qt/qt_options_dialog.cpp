@@ -1,14 +1,60 @@
 // The Options dialog on Qt: a QDialog laid out from its template in dialog units.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
 #include "platform/platform.h"
+#include "platform/posix/level_field.h"
 #include "platform/qt/qt_layer.h"
 
 namespace {
+
+int32_t LevelIn(const QString& text, int32_t low, int32_t high, bool* found) {
+    const QByteArray bytes = text.toUtf8();
+    int32_t level = 0;
+    *found = LevelInField(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                          low, high, &level);
+    return level;
+}
+
+// The level's field and its up-down, which hold what the player typed until OK reads it,
+// as the Windows edit and up-down do: any text may be typed, and neither leaving the field
+// nor Enter puts back the last level it showed (QSpinBox's own correction), so an emptied
+// field gives no level instead of the one typed before. The arrows step from the level the
+// field shows, or from the last one it showed.
+class LevelField : public QSpinBox {
+  public:
+    QString Typed() const { return lineEdit()->text(); }
+    QValidator::State validate(QString& text, int&) const override {
+        bool found = false;
+        LevelIn(text, minimum(), maximum(), &found);
+        return found ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+    int valueFromText(const QString& text) const override {
+        bool found = false;
+        int level = LevelIn(text, minimum(), maximum(), &found);
+        return found ? level : value();
+    }
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QCoreApplication::sendEvent(lineEdit(), event);
+        QWidget::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            event->ignore(); // the dialog's default button, OK
+            return;
+        }
+        QSpinBox::keyPressEvent(event);
+    }
+};
 
 struct CheckBoxItem {
     const char* Text;
@@ -41,7 +87,7 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
     // Created in the template's order, which is also the tab order.
     PlaceText(&dialog, DialogUnitRect(90, 5, 25, 8), new QLabel(QStringLiteral("Level:")));
     // The number field and its up-down in one control, right-aligned like the template's.
-    QSpinBox* field = Place(&dialog, DialogUnitRect(80, 20, 37, 13), new QSpinBox);
+    LevelField* field = Place(&dialog, DialogUnitRect(80, 20, 37, 13), new LevelField);
     field->setAlignment(Qt::AlignRight);
     field->setRange(low, high);
     field->setValue(level);
@@ -55,7 +101,12 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
                                    new QCheckBox(QString::fromLatin1(item.Text)));
         box->setEnabled(false);
     }
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    // The field's text as OK found it (OK by the button, Enter or its mnemonic).
+    QString typed;
+    QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+        typed = field->Typed();
+        dialog.accept();
+    });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
 
     CentreDialog(&dialog, DialogArea::WorkArea);
@@ -65,8 +116,7 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
         return OptionsAnswer{OptionsCancelled, level};
     }
     // A field whose text is no whole number within the range gives no level.
-    if (!field->hasAcceptableInput()) {
-        return OptionsAnswer{OptionsNoLevel, level};
-    }
-    return OptionsAnswer{OptionsChosen, static_cast<int32_t>(field->value())};
+    bool found = false;
+    const int32_t chosen = LevelIn(typed, low, high, &found);
+    return found ? OptionsAnswer{OptionsChosen, chosen} : OptionsAnswer{OptionsNoLevel, level};
 }

@@ -30,6 +30,7 @@
 #include "shell/skin_buttons.h"
 #include "shell/skin_buttons_test_support.h"
 #include "shell/startup.h"
+#include "tests/level_field_cases.h"
 
 namespace {
 
@@ -298,43 +299,82 @@ TEST_F(GameWindowTest, OptionsWithANewLevelDealsAtOnce) {
     EXPECT_EQ(Game.MoveCount, 0);
 }
 
-// What the dialog answers for what the player typed and how the dialog was left.
-TEST_F(GameWindowTest, OptionsDialogAnswersWhatWasTypedAndHowItWasLeft) {
-    enum Leave { ByEnter, ByOk, ByCancel };
-    struct Case {
-        const char* Name;
+// What the dialog answers for what the player left in the field, typed key by key, and how
+// the dialog was left: the same answers as the Windows build's, for every way OK is
+// reached. Each field first shows 5, typed, so a field that put back the last level it
+// showed on leaving (or on Enter) would answer 5 where it holds no level.
+TEST_F(GameWindowTest, OptionsDialogAnswersWhatTheFieldHoldsAsWindowsDoes) {
+    enum Leave { ByEnter, ByOkClick, ByOkKeys, ByCancel };
+    const Leave ways[] = {ByEnter, ByOkClick, ByOkKeys, ByCancel};
+    for (const LevelFieldCase& c : LevelFieldCases) {
+        for (Leave how : ways) {
+            SCOPED_TRACE(std::string("\"") + c.Text + "\" left by " + std::to_string(how));
+            QString left; // the field's text once the focus has left it
+            ModalAnswer answer([] { return ActiveModal<QDialog>() != nullptr; },
+                               [&] {
+                                   QDialog* dialog = ActiveModal<QDialog>();
+                                   QSpinBox* field = dialog->findChild<QSpinBox*>();
+                                   TypeLevel(dialog, "5");
+                                   TypeLevel(dialog, c.Text);
+                                   if (how == ByEnter) {
+                                       QTest::keyClick(field, Qt::Key_Return);
+                                   } else if (how == ByOkClick) {
+                                       // A real click, which takes the focus from the field.
+                                       QTest::mouseClick(ButtonNamed(dialog, "OK"), Qt::LeftButton);
+                                   } else if (how == ByOkKeys) {
+                                       QTest::keyClick(field, Qt::Key_Tab);
+                                       left = field->text();
+                                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                                   } else {
+                                       ButtonNamed(dialog, "Cancel")->click();
+                                   }
+                               });
+            const OptionsAnswer got =
+                RunOptionsDialog(OptionsFieldLow, OptionsFieldHigh, OptionsFieldStart);
+            ASSERT_TRUE(answer.Answered);
+            if (how == ByOkKeys) {
+                EXPECT_EQ(left, QString::fromLatin1(c.Text)) << "leaving the field changed it";
+            }
+            if (how == ByCancel) {
+                EXPECT_EQ(got.Outcome, OptionsCancelled);
+            } else if (c.Chosen) {
+                EXPECT_EQ(got.Outcome, OptionsChosen);
+                EXPECT_EQ(got.Level, c.Level);
+            } else {
+                EXPECT_EQ(got.Outcome, OptionsNoLevel);
+            }
+        }
+    }
+}
+
+// The up-down still steps within the range, from the level the field shows.
+TEST_F(GameWindowTest, OptionsArrowsStepTheLevelWithinTheRange) {
+    const struct {
         const char* Typed;
-        Leave How;
-        OptionsOutcome Outcome;
-        int32_t Level; // for OptionsChosen
-    };
-    const Case cases[] = {
-        {"enter on a new level", "5", ByEnter, OptionsChosen, 5},
-        {"OK on a new level", "6", ByOk, OptionsChosen, 6},
-        {"enter on the same level", "9", ByEnter, OptionsChosen, 9},
-        // Leaving the emptied field has it take back the level it showed before.
-        {"enter on an empty field", "", ByEnter, OptionsChosen, 9},
-        {"OK on an empty field", "", ByOk, OptionsChosen, 9},
-        {"cancel after typing", "4", ByCancel, OptionsCancelled, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
+        Qt::Key Key;
+        int32_t Presses;
+        int32_t Level;
+    } cases[] = {{"6", Qt::Key_Up, 1, 7},
+                 {"6", Qt::Key_Down, 2, 4},
+                 {"8", Qt::Key_Up, 5, 9},
+                 {"5", Qt::Key_Down, 3, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Typed) + " and " + std::to_string(c.Presses) + " presses");
         ModalAnswer answer([] { return ActiveModal<QDialog>() != nullptr; },
                            [&] {
                                QDialog* dialog = ActiveModal<QDialog>();
+                               QSpinBox* field = dialog->findChild<QSpinBox*>();
                                TypeLevel(dialog, c.Typed);
-                               if (c.How == ByEnter) {
-                                   QTest::keyClick(dialog->findChild<QSpinBox*>(), Qt::Key_Return);
-                               } else {
-                                   ButtonNamed(dialog, c.How == ByOk ? "OK" : "Cancel")->click();
+                               for (int32_t i = 0; i < c.Presses; ++i) {
+                                   QTest::keyClick(field, c.Key);
                                }
+                               QTest::keyClick(field, Qt::Key_Return);
                            });
-        const OptionsAnswer got = RunOptionsDialog(4, 9, 9);
+        const OptionsAnswer got =
+            RunOptionsDialog(OptionsFieldLow, OptionsFieldHigh, OptionsFieldStart);
         ASSERT_TRUE(answer.Answered);
-        EXPECT_EQ(got.Outcome, c.Outcome);
-        if (c.Outcome == OptionsChosen) {
-            EXPECT_EQ(got.Level, c.Level);
-        }
+        EXPECT_EQ(got.Outcome, OptionsChosen);
+        EXPECT_EQ(got.Level, c.Level);
     }
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <emscripten.h>
 #include <string>
+#include <string_view>
 
+#include "platform/posix/level_field.h"
 #include "platform/posix/windows_1252.h"
 #include "platform/web/web_layer.h"
 #include "results/results_file.h"
@@ -28,11 +30,14 @@ EM_JS(int, OpenPageTop10, (int width, int height, int okTop, int okCentre),
       { return QuenmirePage.openTop10(width, height, okTop, okCentre); });
 EM_JS(void, DescribePageTop10, (int token, const char* text),
       { QuenmirePage.describeTop10(token, UTF8ToString(text)); });
-// Takes the ended dialog off the page; its text, if asked for, into out (UTF-8).
-EM_JS(void, FinishPageDialog, (int token, char* out, int capacity), {
+// Takes the ended dialog off the page; its text, if asked for, into out (UTF-8, cut to
+// fit). Returns the whole text's length in bytes, so a caller can tell that it was cut.
+EM_JS(int, FinishPageDialog, (int token, char* out, int capacity), {
     const entry = QuenmirePage.takeEnded(token);
+    const text = entry && entry.text ? entry.text : "";
     if (out && capacity > 0)
-        stringToUTF8(entry && entry.text ? entry.text : "", out, capacity);
+        stringToUTF8(text, out, capacity);
+    return lengthBytesUTF8(text);
 });
 // clang-format on
 
@@ -45,28 +50,6 @@ constexpr int32_t Top10OkTop = 250;
 // The buttons of the page's dialogs, as page.js numbers them.
 constexpr int32_t PageButtonOk = 1;
 constexpr int32_t PageButtonYes = 6;
-
-// The Options field's text as a level: a whole number within low..high, spaces around it
-// allowed; false for anything else.
-bool WholeNumberIn(const char* field, int32_t low, int32_t high, int32_t* level) {
-    int32_t value = 0;
-    int32_t digits = 0;
-    const char* c = field;
-    while (*c == ' ') {
-        ++c;
-    }
-    for (; *c >= '0' && *c <= '9' && digits < 6; ++c, ++digits) {
-        value = value * 10 + (*c - '0');
-    }
-    while (*c == ' ') {
-        ++c;
-    }
-    if (digits == 0 || *c != '\0' || value < low || value > high) {
-        return false;
-    }
-    *level = value;
-    return true;
-}
 
 // The table of the current level as text, for readers of the page and its tests.
 std::string Top10Text() {
@@ -123,12 +106,14 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
     int32_t token = OpenPageOptions(level);
     int32_t button = RunModalLoop(token);
     char field[64];
-    FinishPageDialog(token, field, sizeof field);
+    const int32_t length = FinishPageDialog(token, field, sizeof field);
     if (button != PageButtonOk) {
         return OptionsAnswer{OptionsCancelled, level};
     }
+    // A text too long for the buffer is never read from its cut start.
     int32_t chosen = 0;
-    if (!WholeNumberIn(field, low, high, &chosen)) {
+    if (length >= static_cast<int32_t>(sizeof field) ||
+        !LevelInField(std::string_view(field, static_cast<size_t>(length)), low, high, &chosen)) {
         return OptionsAnswer{OptionsNoLevel, level};
     }
     return OptionsAnswer{OptionsChosen, chosen};
