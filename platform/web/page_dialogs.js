@@ -36,6 +36,12 @@
   }
   const ended = {};
 
+  // The text an ended dialog holds, left on the page for takeEnded.
+  function endedText(token) {
+    const entry = ended[token];
+    return entry && entry.text ? entry.text : '';
+  }
+
   function takeEnded(token) {
     const entry = ended[token];
     delete ended[token];
@@ -172,7 +178,10 @@
     return entry.token;
   }
 
-  function openOptions(level) {
+  // The Options dialog. The level's field takes any text, as the Windows edit does, and the
+  // game reads it on OK; the up-down beside it (and the arrow keys) steps the level within
+  // low..high from the level the field shows, or from the last one it showed.
+  function openOptions(level, low, high) {
     const entry = openLayer('dialog-layer');
     const cancel = () => end(entry, 2);
     const {body} = dialogBox(entry, 'Options', cancel);
@@ -189,13 +198,40 @@
     levelLabel.className = 'level';
     levelLabel.textContent = 'Level: ';
     const field = document.createElement('input');
-    field.type = 'number';
-    field.min = '4';
-    field.max = '9';
-    field.step = '1';
+    field.type = 'text';
+    field.className = 'level-field';
+    field.inputMode = 'numeric';
+    field.autocomplete = 'off';
+    field.spellcheck = false;
     field.value = String(level);
     field.id = 'level-' + entry.token;
     levelLabel.appendChild(field);
+    let position = level;
+    const step = (delta) => {
+      const shown = /^[ \t\n\v\f\r]*[+-]?[0-9]+$/.test(field.value) ? Number(field.value) : NaN;
+      if (shown >= low && shown <= high) position = shown;
+      position = Math.min(high, Math.max(low, position + delta));
+      field.value = String(position);
+      field.focus();
+    };
+    const updown = document.createElement('span');
+    updown.className = 'updown';
+    for (const [label, delta] of [['\u25b2', 1], ['\u25bc', -1]]) {
+      const arrow = document.createElement('button');
+      arrow.type = 'button';
+      arrow.tabIndex = -1;
+      arrow.textContent = label;
+      arrow.setAttribute('aria-label', delta > 0 ? 'Up' : 'Down');
+      arrow.addEventListener('click', () => step(delta));
+      updown.appendChild(arrow);
+    }
+    levelLabel.appendChild(updown);
+    field.addEventListener('keydown', (event) => {
+      if (event.key === 'ArrowUp' || event.key === 'ArrowDown') {
+        event.preventDefault();
+        step(event.key === 'ArrowUp' ? 1 : -1);
+      }
+    });
     body.appendChild(levelLabel);
     const row = document.createElement('div');
     row.className = 'buttons';
@@ -320,6 +356,6 @@
 
 
   Object.assign(page, {openMenu, openMessageBox, openOptions, openName, openTop10, describeTop10,
-                       takeEnded, openAbout, startAboutTicks, closeAbout, aboutShowing,
+                       takeEnded, endedText, openAbout, startAboutTicks, closeAbout, aboutShowing,
                        modalOpen: () => layers.length > 0});
 })(QuenmirePage);

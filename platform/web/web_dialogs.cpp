@@ -24,20 +24,21 @@ EM_JS(int, OpenPageMenu, (const int32_t* ids, const char* const* texts, int coun
 });
 EM_JS(int, OpenPageMessageBox, (const char* text, const char* caption, int kind),
       { return QuenmirePage.openMessageBox(UTF8ToString(text), UTF8ToString(caption), kind); });
-EM_JS(int, OpenPageOptions, (int level), { return QuenmirePage.openOptions(level); });
+EM_JS(int, OpenPageOptions, (int level, int low, int high),
+      { return QuenmirePage.openOptions(level, low, high); });
 EM_JS(int, OpenPageName, (const char* name), { return QuenmirePage.openName(UTF8ToString(name)); });
 EM_JS(int, OpenPageTop10, (int width, int height, int okTop, int okCentre),
       { return QuenmirePage.openTop10(width, height, okTop, okCentre); });
 EM_JS(void, DescribePageTop10, (int token, const char* text),
       { QuenmirePage.describeTop10(token, UTF8ToString(text)); });
-// Takes the ended dialog off the page; its text, if asked for, into out (UTF-8, cut to
-// fit). Returns the whole text's length in bytes, so a caller can tell that it was cut.
-EM_JS(int, FinishPageDialog, (int token, char* out, int capacity), {
+// The length in UTF-8 bytes of the text an ended dialog holds.
+EM_JS(int, PageDialogTextBytes, (int token),
+      { return lengthBytesUTF8(QuenmirePage.endedText(token)); });
+// Takes the ended dialog off the page; its text, if asked for, into out (UTF-8).
+EM_JS(void, FinishPageDialog, (int token, char* out, int capacity), {
     const entry = QuenmirePage.takeEnded(token);
-    const text = entry && entry.text ? entry.text : "";
     if (out && capacity > 0)
-        stringToUTF8(text, out, capacity);
-    return lengthBytesUTF8(text);
+        stringToUTF8(entry && entry.text ? entry.text : "", out, capacity);
 });
 // clang-format on
 
@@ -103,17 +104,17 @@ MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKi
 }
 
 OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level) {
-    int32_t token = OpenPageOptions(level);
+    int32_t token = OpenPageOptions(level, low, high);
     int32_t button = RunModalLoop(token);
-    char field[64];
-    const int32_t length = FinishPageDialog(token, field, sizeof field);
+    // The whole text, however long: a cut one could read as a level the field does not hold.
+    std::string field(static_cast<size_t>(PageDialogTextBytes(token)) + 1, '\0');
+    FinishPageDialog(token, field.data(), static_cast<int>(field.size()));
+    field.resize(field.size() - 1);
     if (button != PageButtonOk) {
         return OptionsAnswer{OptionsCancelled, level};
     }
-    // A text too long for the buffer is never read from its cut start.
     int32_t chosen = 0;
-    if (length >= static_cast<int32_t>(sizeof field) ||
-        !LevelInField(std::string_view(field, static_cast<size_t>(length)), low, high, &chosen)) {
+    if (!LevelInField(field, low, high, &chosen)) {
         return OptionsAnswer{OptionsNoLevel, level};
     }
     return OptionsAnswer{OptionsChosen, chosen};

@@ -128,6 +128,16 @@ async function windowOrigin(page) {
 }
 
 // Waits until the game has taken every event and waits for the next.
+// The table of Options field texts that every build answers alike (tests/level_field_cases.h).
+function levelFieldCases() {
+  const header = fs.readFileSync(path.join(source, 'tests', 'level_field_cases.h'), 'utf8');
+  const start = Number(/OptionsFieldStart = (\d+);/.exec(header)[1]);
+  const cases = Array.from(header.matchAll(/\{("(?:[^"\\]|\\.)*"), (true|false), (-?\d+)\}/g),
+                           (m) => ({text: JSON.parse(m[1]), chosen: m[2] === 'true', level: Number(m[3])}));
+  assert.ok(cases.length > 10, 'the table of field texts was not found');
+  return {start, cases};
+}
+
 async function settle(page) {
   await waitFor('the game to take its events', () => page.evaluate(() => QuenmirePage.idle()));
 }
@@ -306,25 +316,76 @@ async function main() {
         Buffer.from(await windowPixels(page, BoardRect)).toString('base64') !== board);
     });
 
-    await step('Options shows the level and its disabled boxes, and a new level deals a game', async () => {
+    await step('Options shows the level and its disabled boxes', async () => {
       await pressButton(page, 'options');
       assert.equal(await topDialog(page), 'Options');
       const state = await page.evaluate(() => ({
-        level: document.querySelector('.options input[type=number]').value,
+        level: document.querySelector('.options .level-field').value,
         boxes: Array.from(document.querySelectorAll('.options input[type=checkbox]'), (b) => b.disabled),
       }));
       assert.deepEqual(state, {level: '9', boxes: [true, true, true]});
-      await page.evaluate(() => { document.querySelector('.options input[type=number]').value = '4'; });
-      await pressDialogButton(page, 'OK');
+      await page.keyboard.press('Escape');
+      await settle(page);
+    });
+
+    await step('Options answers what its field holds as the Windows dialog does', async () => {
+      const shownLevel = async () => {
+        await pressButton(page, 'options');
+        const level = await page.evaluate(() => document.querySelector('.options .level-field').value);
+        await pressDialogButton(page, 'Cancel');
+        return level;
+      };
+      const typeAndLeave = async (text, how) => {
+        await pressButton(page, 'options');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type(text);
+        const held = await page.evaluate(() => document.querySelector('.options .level-field').value);
+        if (how === 'Enter') {
+          await page.keyboard.press('Enter');
+          await settle(page);
+        } else {
+          await pressDialogButton(page, 'OK');
+        }
+        return held;
+      };
+      const {start, cases} = levelFieldCases();
+      // Texts longer than a buffer the page's text might be cut to: read whole, never cut.
+      cases.push({text: '0'.repeat(100) + '7', chosen: true, level: 7},
+                 {text: '0'.repeat(62) + '7x', chosen: false, level: 0});
+      for (const c of cases) {
+        for (const how of ['Enter', 'OK']) {
+          await typeAndLeave(String(start), 'Enter');
+          const held = await typeAndLeave(c.text, how);
+          assert.equal(held, c.text, 'the field takes any text');
+          assert.equal(await shownLevel(), String(c.chosen ? c.level : start),
+                       JSON.stringify(c.text) + ' and ' + how);
+        }
+      }
+      // The up-down steps from the level the field shows, or the last one it showed, and
+      // stops at the ends of the range.
       await pressButton(page, 'options');
-      assert.equal(await page.evaluate(() => document.querySelector('.options input[type=number]').value), '4');
-      // Text that is not a level keeps the level.
-      await page.evaluate(() => { document.querySelector('.options input[type=number]').value = '12'; });
-      await pressDialogButton(page, 'OK');
-      await pressButton(page, 'options');
-      assert.equal(await page.evaluate(() => document.querySelector('.options input[type=number]').value), '4');
-      await page.evaluate(() => { document.querySelector('.options input[type=number]').value = '9'; });
-      await pressDialogButton(page, 'OK');
+      const arrows = await page.evaluate(() => {
+        const field = document.querySelector('.options .level-field');
+        const [up, down] = document.querySelectorAll('.options .updown button');
+        const seen = [];
+        field.value = 'abc';
+        up.click();
+        seen.push(field.value);
+        field.value = '8';
+        up.click();
+        up.click();
+        seen.push(field.value);
+        for (let i = 0; i < 9; ++i) down.click();
+        seen.push(field.value);
+        return seen;
+      });
+      assert.deepEqual(arrows, [String(start + 1), '9', '4']);
+      await page.keyboard.press('ArrowUp');
+      assert.equal(await page.evaluate(() => document.querySelector('.options .level-field').value), '5');
+      await page.keyboard.press('Enter');
+      await settle(page);
+      assert.equal(await shownLevel(), '5');
+      await typeAndLeave('9', 'Enter');
     });
 
     await step('About shows fireworks that move, and OK closes it', async () => {
