@@ -1,12 +1,16 @@
 # The program icon: the fox head as a Windows .ico (16 and 32 pixels, in 16 and in 256
-# colours) and as PNGs for the Linux desktop.
+# colours), as PNGs for the Linux desktop's icon theme, and the window's sizes of these as
+# 32-bit BMPs with alpha for the Linux program's own window icon.
 
 import fox
 import theme
-from indexed_image import ico_bytes, png_bytes
+from indexed_image import bmp32_bytes, ico_bytes, png_bytes
 
 ICO_SIZES = (16, 32)
 PNG_SIZES = (16, 32, 48, 64, 128, 256)
+# The sizes a taskbar or a window list shows; the program keeps each and sends it with every
+# window, so the launcher's large sizes stay out.
+WINDOW_SIZES = (16, 32, 48, 64)
 SUPERSAMPLE = 4
 
 # The 16-colour images use this palette; index 0 is also the transparent pixels' colour.
@@ -81,11 +85,21 @@ def _smooth(size):
     return rows, alpha
 
 
-def png(size):
+def _pixels(size):
+    """The head at size: its RGB rows and their alpha rows."""
     if size <= 32:
         picture = head(size, shaded=True)
         rows = [[picture.get((x, y), (0, 0, 0)) for x in range(size)] for y in range(size)]
         alpha = [[255 if (x, y) in picture else 0 for x in range(size)] for y in range(size)]
-    else:
-        rows, alpha = _smooth(size)
-    return png_bytes(rows, alpha)
+        return rows, alpha
+    return _smooth(size)
+
+
+def png(size):
+    return png_bytes(*_pixels(size))
+
+
+def bmp(size):
+    """The same pixels as png(size), as a BMP: Qt reads it with its own decoder, so the
+    program's window icon runs none of libpng's code."""
+    return bmp32_bytes(*_pixels(size))

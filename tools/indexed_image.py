@@ -1,4 +1,5 @@
-# Palette images drawn pixel by pixel, and their writers: 8-bit BMP, ICO and PNG.
+# Palette images drawn pixel by pixel, and their writers: 8-bit BMP, ICO, PNG and 32-bit
+# BMP with alpha.
 #
 # Everything is integer geometry over palette indices, so no drawing step can blend two
 # colours into an in-between one (the skin's magenta key must never get a fringe), and the
@@ -141,3 +142,22 @@ def png_bytes(rows, alpha=None):
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def bmp32_bytes(rows, alpha):
+    """A 32-bit BMP with an alpha channel (a BITMAPV5HEADER with bit-field masks, rows
+    bottom-up), the form of a picture with transparency that Qt reads without libpng."""
+    height = len(rows)
+    width = len(rows[0])
+    pixels = bytearray()
+    for y in reversed(range(height)):
+        for x, (r, g, b) in enumerate(rows[y]):
+            pixels += bytes((b, g, r, alpha[y][x]))
+    header = struct.pack("<IiiHHIIiiII", 124, width, height, 1, 32, 3, len(pixels), 2835, 2835,
+                         0, 0)
+    header += struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
+    # sRGB colour space, no end points or gamma, the perceptual intent, no profile.
+    header += b"BGRs" + bytes(36) + struct.pack("<IIIIIII", 0, 0, 0, 4, 0, 0, 0)
+    offset = 14 + len(header)
+    return (b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + header +
+            bytes(pixels))

@@ -56,6 +56,8 @@ def build():
     files["resources/quenmire.ico"] = icon.ico()
     for size in icon.PNG_SIZES:
         files["resources/icons/quenmire-%d.png" % size] = icon.png(size)
+    for size in icon.WINDOW_SIZES:
+        files["resources/icons/window/quenmire-%d.bmp" % size] = icon.bmp(size)
     font = font_build.build_font()
     files["resources/WILLROGE.ttf"] = font
     files["docs/preview.png"] = showcase.preview(bitmaps, font)

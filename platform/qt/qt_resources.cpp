@@ -20,12 +20,11 @@ const BitmapResource Bitmaps[] = {{SkinBitmapId, ":/quenmire/skin.bmp"},
                                   {ButtonSheetId, ":/quenmire/buttons.bmp"},
                                   {DigitSheetId, ":/quenmire/digits.bmp"}};
 
-// Every picture in this folder is one size of the icon.
+// Every picture in this folder is one size of the window's icon: the sizes a taskbar or a
+// window list shows, since every size given is kept and sent to the X server with each
+// window. They are BMPs with alpha, the desktop icon's PNGs in a form that Qt reads with
+// its own decoder, so no code of libpng is run (and kept resident) for them.
 const char IconFolder[] = ":/quenmire/icons";
-// The window's icon takes the sizes a taskbar or a window list shows; the larger pictures
-// are for the launcher's icon theme, and every size given here is kept and sent to the X
-// server with each window.
-constexpr int WindowIconMaxSide = 64;
 
 const char* BitmapPath(int32_t id) {
     for (const BitmapResource& bitmap : Bitmaps) {
@@ -107,11 +106,7 @@ QIcon LayerIcon() {
     QDir folder(QString::fromLatin1(IconFolder));
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
         QImageReader reader(folder.filePath(name));
-        ReadAs(reader, "png");
-        QSize size = reader.size();
-        if (size.width() > WindowIconMaxSide || size.height() > WindowIconMaxSide) {
-            continue;
-        }
+        ReadAs(reader, "bmp");
         QImage image = reader.read();
         if (!image.isNull()) {
             icon.addPixmap(QPixmap::fromImage(std::move(image)));

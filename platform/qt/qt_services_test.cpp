@@ -674,13 +674,23 @@ TEST(Resources, AnUnknownBitmapLeavesTheImageEmpty) {
 }
 
 TEST(Resources, TheIconHasItsSmallAndLargeSizes) {
-    QList<QSize> sizes = LayerIcon().availableSizes();
+    const QIcon icon = LayerIcon();
+    QList<QSize> sizes = icon.availableSizes();
     EXPECT_TRUE(sizes.contains(QSize(16, 16)));
     EXPECT_TRUE(sizes.contains(QSize(32, 32)));
     // The launcher's large pictures stay out of the window's icon, which every window keeps
     // and sends to the X server.
     for (const QSize& size : sizes) {
         EXPECT_LE(qMax(size.width(), size.height()), 64) << size.width();
+        // The head keeps its outline: clear around it, opaque at its middle, as the
+        // desktop's icon is (a picture read without its alpha would be a black square).
+        QImage picture = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(picture.size(), size);
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << size.width();
+        EXPECT_EQ(qAlpha(picture.pixel(size.width() - 1, 0)), 0) << size.width();
+        QRgb middle = picture.pixel(size.width() / 2, size.height() / 2);
+        EXPECT_EQ(qAlpha(middle), 255) << size.width();
+        EXPECT_EQ(middle & 0xFFFFFFu, 0xD46424u) << size.width(); // the fox's orange
     }
 }
 
@@ -699,7 +709,7 @@ bool ImageFormatPluginLoaded() {
     return found;
 }
 
-// The built-in pictures are BMP and PNG, which Qt reads itself: loading them brings in none
+// The built-in pictures are BMPs, which Qt reads itself: loading them brings in none
 // of the image-format plugins, each a library mapped for the whole run. Checked in a fresh
 // copy of this program, where no other test has loaded anything yet.
 TEST(Resources, ThePicturesLoadNoImageFormatPlugin) {

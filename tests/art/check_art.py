@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_contrast  # noqa: E402
@@ -329,6 +330,64 @@ def check_icon(f, root):
         except OSError:
             ok = False
         f.check(ok, "icon: %s missing or not %d pixels square" % (os.path.basename(png), size))
+    for size in WINDOW_ICON_SIZES:
+        check_window_icon(f, root, size)
+
+
+# The window icon's sizes: BMPs with alpha beside the desktop's PNGs, the same pixels.
+WINDOW_ICON_SIZES = (16, 32, 48, 64)
+
+
+def _png_rgba(path):
+    """The RGBA rows of a PNG of the generators' form (8-bit RGBA, one IDAT, no filters)."""
+    data = open(path, "rb").read()
+    width, height, depth, kind = struct.unpack(">IIBB", data[16:26])
+    if (depth, kind) != (8, 6):
+        raise ValueError("not 8-bit RGBA")
+    at, idat = 8, b""
+    while at < len(data):
+        length, tag = struct.unpack(">I4s", data[at:at + 8])
+        if tag == b"IDAT":
+            idat += data[at + 8:at + 8 + length]
+        at += 12 + length
+    raw = zlib.decompress(idat)
+    stride = 1 + 4 * width
+    if any(raw[y * stride] != 0 for y in range(height)):
+        raise ValueError("filtered rows")
+    return [[tuple(raw[y * stride + 1 + 4 * x:y * stride + 5 + 4 * x]) for x in range(width)]
+            for y in range(height)]
+
+
+def _bmp32_rgba(path):
+    """The RGBA rows (top-down) of a 32-bit BMP with bit-field masks and an alpha mask."""
+    data = open(path, "rb").read()
+    offset, = struct.unpack_from("<I", data, 10)
+    size, width, height, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    if data[:2] != b"BM" or size < 108 or bits != 32 or compression != 3:
+        raise ValueError("not a 32-bit BMP with bit-field masks")
+    masks = struct.unpack_from("<IIII", data, 14 + 40)
+    if masks != (0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000):
+        raise ValueError("masks %r" % (masks,))
+    rows = []
+    for y in range(abs(height)):
+        stored = abs(height) - 1 - y if height > 0 else y
+        at = offset + stored * 4 * width
+        rows.append([(data[at + 4 * x + 2], data[at + 4 * x + 1], data[at + 4 * x],
+                      data[at + 4 * x + 3]) for x in range(width)])
+    return rows
+
+
+def check_window_icon(f, root, size):
+    folder = os.path.join(root, "resources", "icons")
+    name = "window/quenmire-%d.bmp" % size
+    try:
+        bmp = _bmp32_rgba(os.path.join(folder, name))
+        png = _png_rgba(os.path.join(folder, "quenmire-%d.png" % size))
+    except (OSError, ValueError, struct.error, zlib.error) as e:
+        f.append("window icon: %s: %s" % (name, e))
+        return
+    f.check(len(bmp) == size and len(bmp[0]) == size and bmp == png,
+            "window icon: %s is not the pixels of quenmire-%d.png" % (name, size))
 
 
 def check_about(f, root):
@@ -500,6 +559,15 @@ def _three_icons(root):
     open(path, "wb").write(bytes(data))
 
 
+def _window_icon_opaque(root):
+    path = os.path.join(root, "resources", "icons", "window", "quenmire-32.bmp")
+    data = bytearray(open(path, "rb").read())
+    offset, = struct.unpack_from("<I", data, 10)
+    for at in range(offset + 3, len(data), 4):
+        data[at] = 255
+    open(path, "wb").write(bytes(data))
+
+
 def _about_lf(root):
     path = os.path.join(root, "resources", "about.txt")
     data = open(path, "rb").read().replace(b"\r\n", b"\n")
@@ -538,6 +606,7 @@ FAULTS = [
     ("family name changed", _wrong_family, "name 1"),
     ("glyph dropped from the cmap", _lost_glyph, "U+00E9"),
     ("icon image missing", _three_icons, "icon"),
+    ("window icon without its transparency", _window_icon_opaque, "quenmire-32.bmp"),
     ("about text with LF breaks", _about_lf, "about.txt"),
     ("help page with a stylesheet", _help_fetches, "self-contained"),
     ("help caption dark on dark", _help_dark_caption, "A game in progress"),
