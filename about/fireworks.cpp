@@ -67,16 +67,14 @@ inline uint8_t HalfUp(uint8_t a, uint8_t b) {
 }
 
 // (a + b + c + d) / 4 rounded down, worked in bytes, so that a vector holds 16 cells rather
-// than the 8 it holds once they are widened to 16 bits. The halves of a + b and of c + d,
-// rounded down, are the rounded-up halves less their odd bit; their own half is then
-// rounded up exactly when both sums were odd, whose two lost halves add up to one more.
+// than the 8 it holds once they are widened to 16 bits. With p and q the rounded-up halves
+// of a + b and c + d, the sum is 2 (p + q) less the two odd bits; the rounded-up half of
+// p + q is then one too many unless p + q is even and neither pair was odd.
 inline uint8_t QuarterOfSum(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
-    const auto oddAB = static_cast<uint8_t>((a ^ b) & 1);
-    const auto oddCD = static_cast<uint8_t>((c ^ d) & 1);
-    const auto halfAB = static_cast<uint8_t>(HalfUp(a, b) - oddAB);
-    const auto halfCD = static_cast<uint8_t>(HalfUp(c, d) - oddCD);
-    const auto roundedDown = static_cast<uint8_t>((halfAB ^ halfCD) & ~(oddAB & oddCD) & 1);
-    return static_cast<uint8_t>(HalfUp(halfAB, halfCD) - roundedDown);
+    const uint8_t p = HalfUp(a, b);
+    const uint8_t q = HalfUp(c, d);
+    const auto tooMany = static_cast<uint8_t>(((p ^ q) | (a ^ b) | (c ^ d)) & 1);
+    return static_cast<uint8_t>(HalfUp(p, q) - tooMany);
 }
 
 // Cools N cells of a row from their own values and the cells below them at x - 1, x and
@@ -134,12 +132,10 @@ typedef char Bytes32 __attribute__((vector_size(32)));
         const Bytes32 left = Load32(below + x - 1);
         const Bytes32 centre = Load32(below + x);
         const Bytes32 right = Load32(below + x + 1);
-        const Bytes32 oddAB = (own ^ left) & one;
-        const Bytes32 oddCD = (centre ^ right) & one;
-        const Bytes32 halfAB = __builtin_ia32_pavgb256(own, left) - oddAB;
-        const Bytes32 halfCD = __builtin_ia32_pavgb256(centre, right) - oddCD;
-        const Bytes32 roundedDown = (halfAB ^ halfCD) & ~(oddAB & oddCD) & one;
-        const Bytes32 cooled = __builtin_ia32_pavgb256(halfAB, halfCD) - roundedDown;
+        const Bytes32 p = __builtin_ia32_pavgb256(own, left);
+        const Bytes32 q = __builtin_ia32_pavgb256(centre, right);
+        const Bytes32 tooMany = ((p ^ q) | (own ^ left) | (centre ^ right)) & one;
+        const Bytes32 cooled = __builtin_ia32_pavgb256(p, q) - tooMany;
         Store32(heat + x, cooled);
         Store32(output + x, cooled | Load32(mask + x));
     }
