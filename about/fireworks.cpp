@@ -105,10 +105,14 @@ void CoolSpan(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t*
 
 #if QUENMIRE_COOLING_AVX2
 // The cooling of 32 cells at a time, for processors with AVX2. The program is built for any
-// x86-64, whose vectors hold 16 bytes, so this one pass over every byte is also compiled for
-// the wider vectors and taken where they exist. GCC's vector type and its byte average (the
-// rounded-up half of HalfUp) spell out the steps of QuarterOfSum one by one.
+// x86-64, whose vectors hold 16 bytes, so this pass is also compiled for the wider vectors
+// and taken where they exist. GCC's vector types and its byte averages (the rounded-up half
+// of HalfUp) spell out the steps of QuarterOfSum one by one. It works whole rows, ends and
+// all: the cells below that lie outside the canvas are shifted in as zeros at the two ends,
+// so no end cell is worked twice and nothing outside the row below is read.
 typedef char Bytes32 __attribute__((vector_size(32)));
+typedef char Bytes16 __attribute__((vector_size(16)));
+typedef long long Words16 __attribute__((vector_size(16)));
 
 [[gnu::target("avx2")]] inline Bytes32 Load32(const uint8_t* at) {
     Bytes32 bytes;
@@ -120,26 +124,103 @@ typedef char Bytes32 __attribute__((vector_size(32)));
     std::memcpy(at, &bytes, sizeof bytes);
 }
 
-// Cools the row's whole spans of 32 cells from its start, as CoolSpan does; returns the
-// number of cells done.
-[[gnu::target("avx2")]] int32_t CoolSpansAvx2(uint8_t* heat, const uint8_t* below,
-                                              const uint8_t* mask, uint8_t* output, int32_t width) {
+[[gnu::target("avx2")]] inline Bytes16 Load16(const uint8_t* at) {
+    Bytes16 bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    return bytes;
+}
+
+[[gnu::target("avx2")]] inline void Store16(uint8_t* at, Bytes16 bytes) {
+    std::memcpy(at, &bytes, sizeof bytes);
+}
+
+// Eight bytes in the low half, zeros above them.
+[[gnu::target("avx2")]] inline Bytes16 Load8(const uint8_t* at) {
+    long long word;
+    std::memcpy(&word, at, sizeof word);
+    return reinterpret_cast<Bytes16>(Words16{word, 0});
+}
+
+[[gnu::target("avx2")]] inline void Store8(uint8_t* at, Bytes16 bytes) {
+    const long long word = reinterpret_cast<Words16>(bytes)[0];
+    std::memcpy(at, &word, sizeof word);
+}
+
+// The cells below, one to the left: a zero, then all but the last.
+[[gnu::target("avx2")]] inline Bytes32 ZeroThenAllButLast(Bytes32 below) {
+    return __builtin_shuffle(Bytes32{}, below, Bytes32{31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41,
+                                                       42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
+                                                       53, 54, 55, 56, 57, 58, 59, 60, 61, 62});
+}
+
+// The cells below, one to the right: all but the first, then a zero.
+[[gnu::target("avx2")]] inline Bytes32 AllButFirstThenZero(Bytes32 below) {
+    return __builtin_shuffle(below, Bytes32{}, Bytes32{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                       12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                                       23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
+}
+
+[[gnu::target("avx2")]] inline Bytes16 AllButFirstThenZero(Bytes16 below) {
+    return __builtin_shuffle(below, Bytes16{},
+                             Bytes16{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+}
+
+[[gnu::target("avx2")]] inline Bytes32 QuarterOfSum(Bytes32 a, Bytes32 b, Bytes32 c, Bytes32 d) {
+    const Bytes32 p = __builtin_ia32_pavgb256(a, b);
+    const Bytes32 q = __builtin_ia32_pavgb256(c, d);
+    const Bytes32 tooMany = ((p ^ q) | (a ^ b) | (c ^ d)) & 1;
+    return __builtin_ia32_pavgb256(p, q) - tooMany;
+}
+
+[[gnu::target("avx2")]] inline Bytes16 QuarterOfSum(Bytes16 a, Bytes16 b, Bytes16 c, Bytes16 d) {
+    const Bytes16 p = __builtin_ia32_pavgb128(a, b);
+    const Bytes16 q = __builtin_ia32_pavgb128(c, d);
+    const Bytes16 tooMany = ((p ^ q) | (a ^ b) | (c ^ d)) & 1;
+    return __builtin_ia32_pavgb128(p, q) - tooMany;
+}
+
+// Cools and composes 32 cells at x from their own values and the cells below them.
+[[gnu::target("avx2")]] inline void CoolPiece(uint8_t* heat, const uint8_t* mask, uint8_t* output,
+                                              int32_t x, Bytes32 left, Bytes32 centre,
+                                              Bytes32 right) {
+    const Bytes32 cooled = QuarterOfSum(Load32(heat + x), left, centre, right);
+    Store32(heat + x, cooled);
+    Store32(output + x, cooled | Load32(mask + x));
+}
+
+// One row above the bottom one, at least 40 cells wide; below is the row under it, already
+// cooled in this pass. The row goes in pieces of 32 cells, and the 8, 16 or 24 cells left
+// over at its end in a piece of 16 and one of 8.
+[[gnu::target("avx2")]] void CoolRowAvx2(uint8_t* heat, const uint8_t* below, const uint8_t* mask,
+                                         uint8_t* output, int32_t width) {
     constexpr int32_t Cells = sizeof(Bytes32);
-    const Bytes32 one = Bytes32{} + 1;
-    int32_t x = 0;
-    for (; x + Cells <= width; x += Cells) {
-        const Bytes32 own = Load32(heat + x);
-        const Bytes32 left = Load32(below + x - 1);
-        const Bytes32 centre = Load32(below + x);
-        const Bytes32 right = Load32(below + x + 1);
-        const Bytes32 p = __builtin_ia32_pavgb256(own, left);
-        const Bytes32 q = __builtin_ia32_pavgb256(centre, right);
-        const Bytes32 tooMany = ((p ^ q) | (own ^ left) | (centre ^ right)) & one;
-        const Bytes32 cooled = __builtin_ia32_pavgb256(p, q) - tooMany;
-        Store32(heat + x, cooled);
-        Store32(output + x, cooled | Load32(mask + x));
+    const Bytes32 first = Load32(below);
+    CoolPiece(heat, mask, output, 0, ZeroThenAllButLast(first), first, Load32(below + 1));
+    int32_t x = Cells;
+    for (; x + Cells < width; x += Cells) {
+        CoolPiece(heat, mask, output, x, Load32(below + x - 1), Load32(below + x),
+                  Load32(below + x + 1));
     }
-    return x;
+    if (x + Cells == width) {
+        const Bytes32 last = Load32(below + x);
+        CoolPiece(heat, mask, output, x, Load32(below + x - 1), last, AllButFirstThenZero(last));
+        return;
+    }
+    if (width - x >= 16) {
+        const Bytes16 centre = Load16(below + x);
+        const Bytes16 right = width - x > 16 ? Load16(below + x + 1) : AllButFirstThenZero(centre);
+        const Bytes16 cooled = QuarterOfSum(Load16(heat + x), Load16(below + x - 1), centre, right);
+        Store16(heat + x, cooled);
+        Store16(output + x, cooled | Load16(mask + x));
+        x += 16;
+    }
+    if (x < width) {
+        const Bytes16 centre = Load8(below + x);
+        const Bytes16 cooled = QuarterOfSum(Load8(heat + x), Load8(below + x - 1), centre,
+                                            AllButFirstThenZero(centre));
+        Store8(heat + x, cooled);
+        Store8(output + x, cooled | Load8(mask + x));
+    }
 }
 #endif
 
@@ -147,11 +228,6 @@ typedef char Bytes32 __attribute__((vector_size(32)));
 void CoolSpans(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t* output,
                int32_t width) {
     int32_t x = 0;
-#if QUENMIRE_COOLING_AVX2
-    if (CoolingUsesAvx2) {
-        x = CoolSpansAvx2(heat, below, mask, output, width);
-    }
-#endif
     for (; x + WideSpan <= width; x += WideSpan) {
         CoolSpan<WideSpan>(heat + x, below + x, mask + x, output + x);
     }
@@ -217,6 +293,168 @@ void FillRun(uint8_t* start, size_t length) {
         start[length / 2] = SparkHeat;
         start[length - 1] = SparkHeat;
     }
+}
+
+// A spark's square clipped to the canvas: its first cell in Heat, its rows and their length.
+struct ClippedSquare {
+    size_t Start;
+    int32_t Rows;
+    int32_t Length;
+};
+
+// Clips the square as FillSquare does; false when nothing of it is left to paint.
+bool ClipSquare(int32_t column, int32_t row, int32_t side, ClippedSquare* square) {
+    if (side <= 0) {
+        return false;
+    }
+    // The top row and the last column are never painted.
+    const int64_t rowEnd = std::min<int64_t>(int64_t{row} + side, AboutCanvas.Height - 1);
+    const int64_t columnEnd = std::min<int64_t>(int64_t{column} + side, AboutCanvas.Width - 1);
+    const int64_t rowStart = std::max<int64_t>(row, 0);
+    const int64_t columnStart = std::max<int64_t>(column, 0);
+    if (rowStart >= rowEnd || columnStart >= columnEnd) {
+        return false;
+    }
+    square->Start = static_cast<size_t>(rowStart) * static_cast<size_t>(AboutCanvas.Width) +
+                    static_cast<size_t>(columnStart);
+    square->Rows = static_cast<int32_t>(rowEnd - rowStart);
+    square->Length = static_cast<int32_t>(columnEnd - columnStart);
+    return true;
+}
+
+void PaintSquare(const ClippedSquare& square) {
+    uint8_t* start = AboutCanvas.Heat + square.Start;
+    for (int32_t y = 0; y < square.Rows; ++y, start += AboutCanvas.Width) {
+        FillRun(start, static_cast<size_t>(square.Length));
+    }
+}
+
+// A run of a fixed length in one or two word stores, overlapping where the length is not a
+// power of two.
+template <int32_t Length> void FillFixedRun(uint8_t* start) {
+    constexpr uint64_t Heat8 = 0x0101010101010101u * SparkHeat;
+    constexpr uint32_t Heat4 = 0x01010101u * SparkHeat;
+    constexpr uint16_t Heat2 = 0x0101u * SparkHeat;
+    if constexpr (Length >= 8) {
+        std::memcpy(start, &Heat8, 8);
+        std::memcpy(start + Length - 8, &Heat8, 8);
+    } else if constexpr (Length >= 4) {
+        std::memcpy(start, &Heat4, 4);
+        std::memcpy(start + Length - 4, &Heat4, 4);
+    } else if constexpr (Length >= 2) {
+        std::memcpy(start, &Heat2, 2);
+        std::memcpy(start + Length - 2, &Heat2, 2);
+    } else {
+        start[0] = SparkHeat;
+    }
+}
+
+// Spark squares gathered by the length of their rows before they are painted. Sparks come
+// in nine sizes at random and many have fallen out of the canvas, and a branch on either
+// goes the wrong way about as often as not. So every spark's square joins, without a branch,
+// the squares of its kind: nothing left inside the canvas, rows of 1 to 9 cells, or longer.
+// Each kind is then painted with the same stores for every run of it. The picture is the
+// same in any order, since every spark paints the same heat.
+constexpr int32_t LongestFixedRun = 9; // a spark's side is at most 144 / 16 pixels
+constexpr int32_t LongerRuns = LongestFixedRun + 1;
+constexpr int32_t SquareKinds = LongerRuns + 1; // kind 0 holds the squares left out
+// The counts of the kinds share one 64-bit word, 5 bits each, so that gathering a square
+// adds to a register instead of loading a count that the square before may just have
+// stored; a kind is painted whenever its 31 places are full.
+constexpr int32_t CountBits = 5;
+constexpr int32_t GatheredPerKind = (1 << CountBits) - 1;
+static_assert(SquareKinds * CountBits <= 64);
+
+struct GatheredRun {
+    uint32_t Start; // the first cell in Heat
+    int32_t Rows;
+    int32_t Length;
+};
+
+struct GatheredSquares {
+    uint64_t Counts; // kind k in bits 5k to 5k + 4
+    GatheredRun Runs[SquareKinds][GatheredPerKind];
+};
+
+GatheredSquares Gathered;
+
+int32_t GatheredCount(uint64_t counts, int32_t kind) {
+    return static_cast<int32_t>(counts >> (CountBits * kind)) & GatheredPerKind;
+}
+
+void PaintNoRuns(const GatheredRun*, int32_t) {}
+
+template <int32_t Length> void PaintFixedRuns(const GatheredRun* runs, int32_t count) {
+    const size_t width = static_cast<size_t>(AboutCanvas.Width);
+    for (int32_t i = 0; i < count; ++i) {
+        uint8_t* start = AboutCanvas.Heat + runs[i].Start;
+        for (int32_t y = 0; y < runs[i].Rows; ++y, start += width) {
+            FillFixedRun<Length>(start);
+        }
+    }
+}
+
+void PaintLongerRuns(const GatheredRun* runs, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        PaintSquare(ClippedSquare{runs[i].Start, runs[i].Rows, runs[i].Length});
+    }
+}
+
+constexpr void (*PaintRunsOfKind[SquareKinds])(const GatheredRun*, int32_t) = {
+    PaintNoRuns,       PaintFixedRuns<1>, PaintFixedRuns<2>, PaintFixedRuns<3>,
+    PaintFixedRuns<4>, PaintFixedRuns<5>, PaintFixedRuns<6>, PaintFixedRuns<7>,
+    PaintFixedRuns<8>, PaintFixedRuns<9>, PaintLongerRuns};
+
+// Paints the squares gathered of one kind and empties its places.
+uint64_t PaintGathered(uint64_t counts, int32_t kind) {
+    PaintRunsOfKind[kind](Gathered.Runs[kind], GatheredCount(counts, kind));
+    return counts & ~(uint64_t{GatheredPerKind} << (CountBits * kind));
+}
+
+void PaintAllGathered() {
+    for (int32_t kind = 0; kind < SquareKinds; ++kind) {
+        Gathered.Counts = PaintGathered(Gathered.Counts, kind);
+    }
+}
+
+// Gathers the squares of a burst's sparks, clipped as FillSquare clips them.
+void GatherBurst(const Burst* burst) {
+    if (burst == nullptr || burst->Sparks == nullptr || AboutCanvas.Heat == nullptr) {
+        return;
+    }
+    const int32_t width = AboutCanvas.Width;
+    const int32_t height = AboutCanvas.Height;
+    // Held in locals: the stores into the gathered runs could otherwise be the burst's own.
+    const Spark* sparks = burst->Sparks;
+    const int32_t sparkCount = burst->SparkCount;
+    uint64_t counts = Gathered.Counts;
+    for (int32_t index = 0; index < sparkCount; ++index) {
+        const Spark& spark = sparks[index];
+        const int32_t half = spark.Size / 2;
+        // Truncating toward zero: an edge between -15 and -1 sixteenths lands on pixel 0.
+        // Any 32-bit position over sixteen is far inside 32 bits with a side added.
+        const auto column = static_cast<int32_t>((int64_t{spark.X} - half) / SubPixels);
+        const auto row = static_cast<int32_t>((int64_t{spark.Y} - half) / SubPixels);
+        const int32_t side = std::max(spark.Size / SubPixels, 0);
+        // The top row and the last column are never painted.
+        const int32_t rowStart = std::max(row, 0);
+        const int32_t columnStart = std::max(column, 0);
+        const int32_t rows = std::min(row + side, height - 1) - rowStart;
+        const int32_t length = std::min(column + side, width - 1) - columnStart;
+        // Worked in bits and wrapping unsigned words, so that the compiler makes no branch.
+        const int32_t inside = static_cast<int32_t>(rows > 0) & static_cast<int32_t>(length > 0);
+        const int32_t kind = inside * std::min(length, LongerRuns);
+        if (GatheredCount(counts, kind) == GatheredPerKind) {
+            counts = PaintGathered(counts, kind);
+        }
+        GatheredRun& run = Gathered.Runs[kind][GatheredCount(counts, kind)];
+        counts += uint64_t{1} << (CountBits * kind);
+        run.Start = static_cast<uint32_t>(rowStart) * static_cast<uint32_t>(width) +
+                    static_cast<uint32_t>(columnStart);
+        run.Rows = rows;
+        run.Length = length;
+    }
+    Gathered.Counts = counts;
 }
 
 } // namespace
@@ -306,8 +544,9 @@ void FireworksTick() {
     }
     // A burst that died in its move is still painted this tick and removed in the next.
     for (int32_t slot = AboutCanvas.BurstCount - 1; slot >= 0; --slot) {
-        PaintBurst(AboutCanvas.Bursts[slot]);
+        GatherBurst(AboutCanvas.Bursts[slot]);
     }
+    PaintAllGathered();
     CoolAndCompose();
 }
 
@@ -379,11 +618,9 @@ void MoveBurst(Burst* burst) {
     for (int32_t index = 0; index < count; ++index) {
         Spark& spark = burst->Sparks[index];
         // Drag brings every sideways speed down to one pixel a tick at most.
-        if (spark.VX > SubPixels) {
-            spark.VX -= 8;
-        } else if (spark.VX < -SubPixels) {
-            spark.VX += 8;
-        }
+        // Worked without a branch: whether a spark is slowed goes either way at random.
+        spark.VX -= 8 * (static_cast<int32_t>(spark.VX > SubPixels) -
+                         static_cast<int32_t>(spark.VX < -SubPixels));
         spark.VY += 24; // gravity
         spark.X -= spark.VX;
         spark.Y -= spark.VY;
@@ -395,34 +632,14 @@ void MoveBurst(Burst* burst) {
 }
 
 void PaintBurst(Burst* burst) {
-    if (burst == nullptr || burst->Sparks == nullptr) {
-        return;
-    }
-    for (int32_t index = 0; index < burst->SparkCount; ++index) {
-        const Spark& spark = burst->Sparks[index];
-        const int32_t half = spark.Size / 2;
-        // Truncating toward zero: an edge between -15 and -1 sixteenths lands on pixel 0.
-        const auto column = static_cast<int32_t>((int64_t{spark.X} - half) / SubPixels);
-        const auto row = static_cast<int32_t>((int64_t{spark.Y} - half) / SubPixels);
-        FillSquare(column, row, spark.Size / SubPixels);
-    }
+    GatherBurst(burst);
+    PaintAllGathered();
 }
 
 void FillSquare(int32_t column, int32_t row, int32_t side) {
-    if (AboutCanvas.Heat == nullptr || side <= 0) {
-        return;
-    }
-    // The top row and the last column are never painted.
-    const int64_t rowEnd = std::min<int64_t>(int64_t{row} + side, AboutCanvas.Height - 1);
-    const int64_t columnEnd = std::min<int64_t>(int64_t{column} + side, AboutCanvas.Width - 1);
-    const int64_t rowStart = std::max<int64_t>(row, 0);
-    const int64_t columnStart = std::max<int64_t>(column, 0);
-    if (rowStart >= rowEnd || columnStart >= columnEnd) {
-        return;
-    }
-    const auto length = static_cast<size_t>(columnEnd - columnStart);
-    for (auto y = static_cast<int32_t>(rowStart); y < rowEnd; ++y) {
-        FillRun(PixelRow(AboutCanvas.Heat, y) + columnStart, length);
+    ClippedSquare square;
+    if (AboutCanvas.Heat != nullptr && ClipSquare(column, row, side, &square)) {
+        PaintSquare(square);
     }
 }
 
@@ -435,6 +652,15 @@ void CoolAndCompose() {
     // Each row is composed right after it has cooled, while it is still in the cache; the
     // result is the same as cooling everything first.
     CoolBottomRow(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width);
+#if QUENMIRE_COOLING_AVX2
+    if (CoolingUsesAvx2 && width > 32) {
+        for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
+            CoolRowAvx2(PixelRow(AboutCanvas.Heat, row), PixelRow(AboutCanvas.Heat, row - 1),
+                        PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width);
+        }
+        return;
+    }
+#endif
     for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
         CoolRow(PixelRow(AboutCanvas.Heat, row), PixelRow(AboutCanvas.Heat, row - 1),
                 PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width,
