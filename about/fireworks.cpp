@@ -188,38 +188,76 @@ typedef long long Words16 __attribute__((vector_size(16)));
     Store32(output + x, cooled | Load32(mask + x));
 }
 
-// One row above the bottom one, at least 40 cells wide; below is the row under it, already
-// cooled in this pass. The row goes in pieces of 32 cells, and the 8, 16 or 24 cells left
+// Cells of the row below, or zeros for the bottom row, which has nothing below it.
+template <bool Below, typename Bytes>
+[[gnu::target("avx2")]] inline Bytes LoadBelow(const uint8_t* at) {
+    if constexpr (!Below) {
+        return Bytes{};
+    } else if constexpr (sizeof(Bytes) == 32) {
+        return Load32(at);
+    } else {
+        return Load16(at);
+    }
+}
+
+template <bool Below> [[gnu::target("avx2")]] inline Bytes16 LoadBelow8(const uint8_t* at) {
+    if constexpr (Below) {
+        return Load8(at);
+    } else {
+        return Bytes16{};
+    }
+}
+
+// One row at least 40 cells wide; below is the row under it, already cooled in this pass,
+// unless Below is false. The row goes in pieces of 32 cells, and the 8, 16 or 24 cells left
 // over at its end in a piece of 16 and one of 8.
+template <bool Below>
 [[gnu::target("avx2")]] void CoolRowAvx2(uint8_t* heat, const uint8_t* below, const uint8_t* mask,
                                          uint8_t* output, int32_t width) {
     constexpr int32_t Cells = sizeof(Bytes32);
-    const Bytes32 first = Load32(below);
-    CoolPiece(heat, mask, output, 0, ZeroThenAllButLast(first), first, Load32(below + 1));
+    const Bytes32 first = LoadBelow<Below, Bytes32>(below);
+    CoolPiece(heat, mask, output, 0, ZeroThenAllButLast(first), first,
+              LoadBelow<Below, Bytes32>(below + 1));
     int32_t x = Cells;
     for (; x + Cells < width; x += Cells) {
-        CoolPiece(heat, mask, output, x, Load32(below + x - 1), Load32(below + x),
-                  Load32(below + x + 1));
+        CoolPiece(heat, mask, output, x, LoadBelow<Below, Bytes32>(below + x - 1),
+                  LoadBelow<Below, Bytes32>(below + x), LoadBelow<Below, Bytes32>(below + x + 1));
     }
     if (x + Cells == width) {
-        const Bytes32 last = Load32(below + x);
-        CoolPiece(heat, mask, output, x, Load32(below + x - 1), last, AllButFirstThenZero(last));
+        const Bytes32 last = LoadBelow<Below, Bytes32>(below + x);
+        CoolPiece(heat, mask, output, x, LoadBelow<Below, Bytes32>(below + x - 1), last,
+                  AllButFirstThenZero(last));
         return;
     }
     if (width - x >= 16) {
-        const Bytes16 centre = Load16(below + x);
-        const Bytes16 right = width - x > 16 ? Load16(below + x + 1) : AllButFirstThenZero(centre);
-        const Bytes16 cooled = QuarterOfSum(Load16(heat + x), Load16(below + x - 1), centre, right);
+        const Bytes16 centre = LoadBelow<Below, Bytes16>(below + x);
+        const Bytes16 right =
+            width - x > 16 ? LoadBelow<Below, Bytes16>(below + x + 1) : AllButFirstThenZero(centre);
+        const Bytes16 cooled =
+            QuarterOfSum(Load16(heat + x), LoadBelow<Below, Bytes16>(below + x - 1), centre, right);
         Store16(heat + x, cooled);
         Store16(output + x, cooled | Load16(mask + x));
         x += 16;
     }
     if (x < width) {
-        const Bytes16 centre = Load8(below + x);
-        const Bytes16 cooled = QuarterOfSum(Load8(heat + x), Load8(below + x - 1), centre,
-                                            AllButFirstThenZero(centre));
+        const Bytes16 centre = LoadBelow8<Below>(below + x);
+        const Bytes16 cooled = QuarterOfSum(Load8(heat + x), LoadBelow8<Below>(below + x - 1),
+                                            centre, AllButFirstThenZero(centre));
         Store8(heat + x, cooled);
         Store8(output + x, cooled | Load8(mask + x));
+    }
+}
+
+// The whole pass, bottom row first, for a canvas more than 32 cells wide.
+[[gnu::target("avx2")]] void CoolAndComposeAvx2(uint8_t* heat, const uint8_t* mask, uint8_t* output,
+                                                int32_t width, int32_t height) {
+    const auto step = static_cast<size_t>(width);
+    CoolRowAvx2<false>(heat, nullptr, mask, output, width);
+    for (int32_t row = 1; row < height; ++row) {
+        heat += step;
+        mask += step;
+        output += step;
+        CoolRowAvx2<true>(heat, heat - step, mask, output, width);
     }
 }
 #endif
@@ -406,7 +444,7 @@ constexpr void (*PaintRunsOfKind[SquareKinds])(const GatheredRun*, int32_t) = {
     PaintFixedRuns<8>, PaintFixedRuns<9>, PaintLongerRuns};
 
 // Paints the squares gathered of one kind and empties its places.
-uint64_t PaintGathered(uint64_t counts, int32_t kind) {
+[[gnu::noinline]] uint64_t PaintGathered(uint64_t counts, int32_t kind) {
     PaintRunsOfKind[kind](Gathered.Runs[kind], GatheredCount(counts, kind));
     return counts & ~(uint64_t{GatheredPerKind} << (CountBits * kind));
 }
@@ -417,44 +455,86 @@ void PaintAllGathered() {
     }
 }
 
-// Gathers the squares of a burst's sparks, clipped as FillSquare clips them.
+// Puts a spark's square, clipped as FillSquare clips it, with the squares of its kind.
+// Inlined: it is the body of the walk over every spark, which a call would double.
+[[gnu::always_inline]] inline uint64_t GatherSpark(const Spark& spark, uint64_t counts,
+                                                   int32_t width, int32_t height) {
+    const int32_t half = spark.Size / 2;
+    // Truncating toward zero: an edge between -15 and -1 sixteenths lands on pixel 0. Any
+    // 32-bit position over sixteen is far inside 32 bits with a side added.
+    const auto column = static_cast<int32_t>((int64_t{spark.X} - half) / SubPixels);
+    const auto row = static_cast<int32_t>((int64_t{spark.Y} - half) / SubPixels);
+    const int32_t side = std::max(spark.Size / SubPixels, 0);
+    // The top row and the last column are never painted.
+    const int32_t rowStart = std::max(row, 0);
+    const int32_t columnStart = std::max(column, 0);
+    const int32_t rows = std::min(row + side, height - 1) - rowStart;
+    const int32_t length = std::min(column + side, width - 1) - columnStart;
+    // Worked in bits and wrapping unsigned words, so that the compiler makes no branch.
+    const int32_t inside = static_cast<int32_t>(rows > 0) & static_cast<int32_t>(length > 0);
+    const int32_t kind = inside * std::min(length, LongerRuns);
+    if (GatheredCount(counts, kind) == GatheredPerKind) {
+        counts = PaintGathered(counts, kind);
+    }
+    GatheredRun& run = Gathered.Runs[kind][GatheredCount(counts, kind)];
+    run.Start = static_cast<uint32_t>(rowStart) * static_cast<uint32_t>(width) +
+                static_cast<uint32_t>(columnStart);
+    run.Rows = rows;
+    run.Length = length;
+    return counts + (uint64_t{1} << (CountBits * kind));
+}
+
+// Gathers the squares of a burst's sparks.
 void GatherBurst(const Burst* burst) {
     if (burst == nullptr || burst->Sparks == nullptr || AboutCanvas.Heat == nullptr) {
         return;
     }
-    const int32_t width = AboutCanvas.Width;
-    const int32_t height = AboutCanvas.Height;
     // Held in locals: the stores into the gathered runs could otherwise be the burst's own.
     const Spark* sparks = burst->Sparks;
     const int32_t sparkCount = burst->SparkCount;
+    const int32_t width = AboutCanvas.Width;
+    const int32_t height = AboutCanvas.Height;
     uint64_t counts = Gathered.Counts;
     for (int32_t index = 0; index < sparkCount; ++index) {
-        const Spark& spark = sparks[index];
-        const int32_t half = spark.Size / 2;
-        // Truncating toward zero: an edge between -15 and -1 sixteenths lands on pixel 0.
-        // Any 32-bit position over sixteen is far inside 32 bits with a side added.
-        const auto column = static_cast<int32_t>((int64_t{spark.X} - half) / SubPixels);
-        const auto row = static_cast<int32_t>((int64_t{spark.Y} - half) / SubPixels);
-        const int32_t side = std::max(spark.Size / SubPixels, 0);
-        // The top row and the last column are never painted.
-        const int32_t rowStart = std::max(row, 0);
-        const int32_t columnStart = std::max(column, 0);
-        const int32_t rows = std::min(row + side, height - 1) - rowStart;
-        const int32_t length = std::min(column + side, width - 1) - columnStart;
-        // Worked in bits and wrapping unsigned words, so that the compiler makes no branch.
-        const int32_t inside = static_cast<int32_t>(rows > 0) & static_cast<int32_t>(length > 0);
-        const int32_t kind = inside * std::min(length, LongerRuns);
-        if (GatheredCount(counts, kind) == GatheredPerKind) {
-            counts = PaintGathered(counts, kind);
-        }
-        GatheredRun& run = Gathered.Runs[kind][GatheredCount(counts, kind)];
-        counts += uint64_t{1} << (CountBits * kind);
-        run.Start = static_cast<uint32_t>(rowStart) * static_cast<uint32_t>(width) +
-                    static_cast<uint32_t>(columnStart);
-        run.Rows = rows;
-        run.Length = length;
+        counts = GatherSpark(sparks[index], counts, width, height);
     }
     Gathered.Counts = counts;
+}
+
+// One tick's move of a spark; true while it is above the bottom edge.
+inline bool MoveSpark(Spark& spark) {
+    // Drag brings every sideways speed down to one pixel a tick at most. Worked without a
+    // branch: whether a spark is slowed goes either way at random.
+    spark.VX -= 8 * (static_cast<int32_t>(spark.VX > SubPixels) -
+                     static_cast<int32_t>(spark.VX < -SubPixels));
+    spark.VY += 24; // gravity
+    spark.X -= spark.VX;
+    spark.Y -= spark.VY;
+    return spark.Y > 0;
+}
+
+// MoveBurst and then GatherBurst, in one walk over the sparks. Moving never reads Heat, and
+// painting never reads a spark of another burst, so this is the same as moving every burst
+// before painting any.
+void MoveAndGatherBurst(Burst* burst) {
+    if (burst == nullptr) {
+        return;
+    }
+    Spark* sparks = burst->Sparks;
+    // A burst without sparks has none above the bottom edge, so it dies like any other.
+    const int32_t sparkCount = sparks != nullptr ? burst->SparkCount : 0;
+    const int32_t width = AboutCanvas.Width;
+    const int32_t height = AboutCanvas.Height;
+    uint64_t counts = Gathered.Counts;
+    bool anyAbove = false;
+    for (int32_t index = 0; index < sparkCount; ++index) {
+        anyAbove = MoveSpark(sparks[index]) || anyAbove;
+        counts = GatherSpark(sparks[index], counts, width, height);
+    }
+    Gathered.Counts = counts;
+    if (!anyAbove) {
+        burst->Alive = false;
+    }
 }
 
 } // namespace
@@ -539,12 +619,10 @@ void FireworksTick() {
             ++slot;
         }
     }
+    // Every burst moves and then paints; a burst that died in its move is still painted this
+    // tick and removed in the next.
     for (int32_t slot = AboutCanvas.BurstCount - 1; slot >= 0; --slot) {
-        MoveBurst(AboutCanvas.Bursts[slot]);
-    }
-    // A burst that died in its move is still painted this tick and removed in the next.
-    for (int32_t slot = AboutCanvas.BurstCount - 1; slot >= 0; --slot) {
-        GatherBurst(AboutCanvas.Bursts[slot]);
+        MoveAndGatherBurst(AboutCanvas.Bursts[slot]);
     }
     PaintAllGathered();
     CoolAndCompose();
@@ -616,15 +694,7 @@ void MoveBurst(Burst* burst) {
     const int32_t count = burst->Sparks != nullptr ? burst->SparkCount : 0;
     bool anyAbove = false;
     for (int32_t index = 0; index < count; ++index) {
-        Spark& spark = burst->Sparks[index];
-        // Drag brings every sideways speed down to one pixel a tick at most.
-        // Worked without a branch: whether a spark is slowed goes either way at random.
-        spark.VX -= 8 * (static_cast<int32_t>(spark.VX > SubPixels) -
-                         static_cast<int32_t>(spark.VX < -SubPixels));
-        spark.VY += 24; // gravity
-        spark.X -= spark.VX;
-        spark.Y -= spark.VY;
-        anyAbove = anyAbove || spark.Y > 0;
+        anyAbove = MoveSpark(burst->Sparks[index]) || anyAbove;
     }
     if (!anyAbove) {
         burst->Alive = false;
@@ -651,16 +721,14 @@ void CoolAndCompose() {
     const int32_t width = AboutCanvas.Width;
     // Each row is composed right after it has cooled, while it is still in the cache; the
     // result is the same as cooling everything first.
-    CoolBottomRow(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width);
 #if QUENMIRE_COOLING_AVX2
     if (CoolingUsesAvx2 && width > 32) {
-        for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
-            CoolRowAvx2(PixelRow(AboutCanvas.Heat, row), PixelRow(AboutCanvas.Heat, row - 1),
-                        PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width);
-        }
+        CoolAndComposeAvx2(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width,
+                           AboutCanvas.Height);
         return;
     }
 #endif
+    CoolBottomRow(AboutCanvas.Heat, AboutCanvas.Mask, AboutCanvas.Output, width);
     for (int32_t row = 1; row < AboutCanvas.Height; ++row) {
         CoolRow(PixelRow(AboutCanvas.Heat, row), PixelRow(AboutCanvas.Heat, row - 1),
                 PixelRow(AboutCanvas.Mask, row), PixelRow(AboutCanvas.Output, row), width,

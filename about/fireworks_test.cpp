@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -684,7 +685,9 @@ struct CoolingPassGuard {
 // on every pass the processor can take.
 TEST_F(FireworksTest, CoolingMatchesTheRuleOnABusyPicture) {
     const CoolingPassGuard guard;
-    for (int32_t clientWidth : {0, 39, 40, 63, 296, 300}) {
+    // Canvases of 8 to 304 columns: one narrow piece; whole wide pieces with 8, 16 or 24
+    // cells over, or none.
+    for (int32_t clientWidth : {0, 24, 39, 40, 50, 63, 90, 296, 300}) {
         for (bool wide : CoolingPasses()) {
             SCOPED_TRACE(clientWidth);
             SCOPED_TRACE(wide ? "AVX2 pass" : "portable pass");
@@ -755,6 +758,141 @@ TEST_F(FireworksTest, CoolingPassesAgreeOverManyTicks) {
         ReleaseFireCanvas();
     }
     EXPECT_TRUE(pictures[0] == pictures[1]);
+}
+
+// The whole animation written out again cell by cell, straight from the rule: launch, drop
+// the dead, move, paint every square, cool and compose. Its own generator and bursts; only
+// the text mask is taken from the canvas.
+struct ReferenceFireworks {
+    int32_t W, H;
+    ReferenceRandom Random;
+    std::vector<uint8_t> Heat, Mask, Output;
+    struct Firework {
+        bool Alive;
+        std::vector<Spark> Sparks;
+    };
+    std::vector<Firework> Bursts;
+
+    void Launch() {
+        if (Bursts.size() >= 7) {
+            return;
+        }
+        const int32_t n = static_cast<int32_t>(Random.Next(80)) + 10;
+        const int32_t a = static_cast<int32_t>(Random.Next(static_cast<uint32_t>(H / 3)));
+        const int32_t y = a * Random.Sign() + H / 2 + H / 6;
+        const int32_t b = static_cast<int32_t>(Random.Next(static_cast<uint32_t>(W / 3)));
+        const int32_t x = b * Random.Sign() + W / 2;
+        Firework burst{true, std::vector<Spark>(static_cast<size_t>(n))};
+        for (int32_t i = n - 1; i >= 0; --i) {
+            Spark& spark = burst.Sparks[static_cast<size_t>(i)];
+            spark.X = x * 16;
+            spark.Y = y * 16;
+            spark.VX = static_cast<int32_t>(Random.Next(320));
+            spark.VX *= Random.Sign();
+            spark.VY = -static_cast<int32_t>(Random.Next(240));
+            if (Random.Next(3) == 0) {
+                spark.VY = -spark.VY;
+            }
+            spark.Size = (static_cast<int32_t>(Random.Next(9)) + 1) * 16;
+        }
+        Bursts.push_back(burst);
+    }
+
+    void Tick() {
+        if (Bursts.empty() || Random.Next(32) == 0) {
+            Launch();
+        }
+        std::vector<Firework> live;
+        for (const Firework& burst : Bursts) {
+            if (burst.Alive) {
+                live.push_back(burst);
+            }
+        }
+        Bursts = live;
+        for (Firework& burst : Bursts) {
+            bool above = false;
+            for (Spark& spark : burst.Sparks) {
+                if (spark.VX > 16) {
+                    spark.VX -= 8;
+                } else if (spark.VX < -16) {
+                    spark.VX += 8;
+                }
+                spark.VY += 24;
+                spark.X -= spark.VX;
+                spark.Y -= spark.VY;
+                above = above || spark.Y > 0;
+            }
+            burst.Alive = above;
+        }
+        for (const Firework& burst : Bursts) {
+            for (const Spark& spark : burst.Sparks) {
+                const int32_t column = (spark.X - spark.Size / 2) / 16;
+                const int32_t row = (spark.Y - spark.Size / 2) / 16;
+                const int32_t side = spark.Size / 16;
+                for (int32_t y = std::max(row, 0); y < std::min(row + side, H - 1); ++y) {
+                    for (int32_t x = std::max(column, 0); x < std::min(column + side, W - 1); ++x) {
+                        Heat[static_cast<size_t>(y * W + x)] = 254;
+                    }
+                }
+            }
+        }
+        for (int32_t y = 0; y < H; ++y) {
+            for (int32_t x = 0; x < W; ++x) {
+                int32_t sum = Heat[static_cast<size_t>(y * W + x)];
+                for (int32_t dx = -1; dx <= 1 && y > 0; ++dx) {
+                    if (x + dx >= 0 && x + dx < W) {
+                        sum += Heat[static_cast<size_t>((y - 1) * W + x + dx)];
+                    }
+                }
+                Heat[static_cast<size_t>(y * W + x)] = static_cast<uint8_t>(sum / 4);
+            }
+        }
+        for (size_t i = 0; i < Heat.size(); ++i) {
+            Output[i] = static_cast<uint8_t>(Heat[i] | Mask[i]);
+        }
+    }
+};
+
+// Every picture of a long showing, and the heat under it, equals the rule's byte for byte,
+// on every cooling pass and on canvases that leave 0, 8, 16 and 24 cells after the last
+// piece of 32.
+TEST_F(FireworksTest, TicksMatchTheRuleWrittenOutCellByCell) {
+    const CoolingPassGuard guard;
+    struct Case {
+        int32_t ClientWidth, ClientHeight, Ticks;
+    };
+    const Case cases[] = {
+        {296, 306, 200}, {295, 120, 120}, {90, 80, 120}, {50, 60, 120}, {20, 40, 120}};
+    for (const Case& c : cases) {
+        for (bool wide : CoolingPasses()) {
+            SCOPED_TRACE(testing::Message() << "client width " << c.ClientWidth
+                                            << (wide ? ", AVX2 pass" : ", portable pass"));
+            CoolingUsesAvx2 = wide;
+            Game.RandomSeed = 4242;
+            CreateFireCanvas(c.ClientWidth, c.ClientHeight);
+            const size_t bytes = CanvasBytes();
+            ReferenceFireworks rule{
+                AboutCanvas.Width,
+                AboutCanvas.Height,
+                {Game.RandomSeed},
+                std::vector<uint8_t>(bytes),
+                std::vector<uint8_t>(AboutCanvas.Mask, AboutCanvas.Mask + bytes),
+                std::vector<uint8_t>(bytes),
+                {}};
+            for (int32_t tick = 0; tick < c.Ticks; ++tick) {
+                FireworksTick();
+                rule.Tick();
+                ASSERT_EQ(AboutCanvas.BurstCount, static_cast<int32_t>(rule.Bursts.size()))
+                    << "tick " << tick;
+                ASSERT_TRUE(std::equal(rule.Heat.begin(), rule.Heat.end(), AboutCanvas.Heat))
+                    << "tick " << tick;
+                ASSERT_TRUE(std::equal(rule.Output.begin(), rule.Output.end(), AboutCanvas.Output))
+                    << "tick " << tick;
+            }
+            EXPECT_EQ(Game.RandomSeed, rule.Random.Seed);
+            ReleaseFireCanvas();
+        }
+    }
 }
 
 TEST_F(FireworksTest, CoolingNeverReachesDownOrWrapsAround) {

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -38,20 +39,32 @@ void SetUpSpreadCanvas() {
     }
 }
 
-// Copies of the canvas's three buffers: the floor any per-byte pass can reach.
+// Copies of the canvas's three buffers: the floor any per-byte pass can reach. Each copy is
+// placed at the same offset within a 64-byte line as its source, memcpy's fastest case: the
+// speed of a copy depends on how its two ends lie against each other, and the floor must not
+// depend on where the heap happened to put the blocks.
 struct BufferCopies {
+    static constexpr size_t Line = 64;
     size_t Bytes = static_cast<size_t>(AboutCanvas.Width) * static_cast<size_t>(AboutCanvas.Height);
-    std::vector<uint8_t> Heat = std::vector<uint8_t>(Bytes);
-    std::vector<uint8_t> Mask = std::vector<uint8_t>(Bytes);
-    std::vector<uint8_t> Output = std::vector<uint8_t>(Bytes);
+    std::vector<uint8_t> Storage = std::vector<uint8_t>(3 * (Bytes + Line));
+    uint8_t* Heat = LinedUpWith(AboutCanvas.Heat, 0);
+    uint8_t* Mask = LinedUpWith(AboutCanvas.Mask, 1);
+    uint8_t* Output = LinedUpWith(AboutCanvas.Output, 2);
+
+    uint8_t* LinedUpWith(const uint8_t* source, size_t part) {
+        uint8_t* start = Storage.data() + part * (Bytes + Line);
+        const auto offset =
+            (reinterpret_cast<uintptr_t>(source) - reinterpret_cast<uintptr_t>(start)) % Line;
+        return start + offset;
+    }
 
     void CopyOnce() {
-        std::memcpy(Heat.data(), AboutCanvas.Heat, Bytes);
-        std::memcpy(Mask.data(), AboutCanvas.Mask, Bytes);
-        std::memcpy(Output.data(), AboutCanvas.Output, Bytes);
-        benchmark::DoNotOptimize(Heat.data());
-        benchmark::DoNotOptimize(Mask.data());
-        benchmark::DoNotOptimize(Output.data());
+        std::memcpy(Heat, AboutCanvas.Heat, Bytes);
+        std::memcpy(Mask, AboutCanvas.Mask, Bytes);
+        std::memcpy(Output, AboutCanvas.Output, Bytes);
+        benchmark::DoNotOptimize(Heat);
+        benchmark::DoNotOptimize(Mask);
+        benchmark::DoNotOptimize(Output);
         benchmark::ClobberMemory();
     }
 };
