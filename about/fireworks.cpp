@@ -165,6 +165,28 @@ typedef long long Words16 __attribute__((vector_size(16)));
                              Bytes16{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
 }
 
+typedef long long Words32 __attribute__((vector_size(32)));
+
+// The upper half of one piece and the lower half of the next.
+[[gnu::target("avx2")]] inline Bytes32 HalvesBetween(Bytes32 piece, Bytes32 next) {
+    return reinterpret_cast<Bytes32>(__builtin_ia32_permti256(
+        reinterpret_cast<Words32>(piece), reinterpret_cast<Words32>(next), 0x21));
+}
+
+// A piece's cells one to the left: the last cell of the piece before, then all but its last;
+// before is HalvesBetween (the piece before, piece).
+[[gnu::target("avx2")]] inline Bytes32 OneToTheLeft(Bytes32 before, Bytes32 piece) {
+    return reinterpret_cast<Bytes32>(__builtin_ia32_palignr256(
+        reinterpret_cast<Words32>(piece), reinterpret_cast<Words32>(before), 15 * 8));
+}
+
+// A piece's cells one to the right: all but its first, then the first of the next piece;
+// after is HalvesBetween (piece, the next piece).
+[[gnu::target("avx2")]] inline Bytes32 OneToTheRight(Bytes32 piece, Bytes32 after) {
+    return reinterpret_cast<Bytes32>(__builtin_ia32_palignr256(
+        reinterpret_cast<Words32>(after), reinterpret_cast<Words32>(piece), 1 * 8));
+}
+
 [[gnu::target("avx2")]] inline Bytes32 QuarterOfSum(Bytes32 a, Bytes32 b, Bytes32 c, Bytes32 d) {
     const Bytes32 p = __builtin_ia32_pavgb256(a, b);
     const Bytes32 q = __builtin_ia32_pavgb256(c, d);
@@ -219,6 +241,22 @@ template <bool Below>
     CoolPiece(heat, mask, output, 0, ZeroThenAllButLast(first), first,
               LoadBelow<Below, Bytes32>(below + 1));
     int32_t x = Cells;
+    // While a whole piece follows, the cells one to the left and one to the right are shifted
+    // in from the pieces either side, already loaded, rather than loaded again across them.
+    Bytes32 centre = first;
+    Bytes32 before = Bytes32{};
+    if (x + 2 * Cells <= width) {
+        centre = LoadBelow<Below, Bytes32>(below + x);
+        before = HalvesBetween(first, centre);
+    }
+    for (; x + 2 * Cells <= width; x += Cells) {
+        const Bytes32 next = LoadBelow<Below, Bytes32>(below + x + Cells);
+        const Bytes32 after = HalvesBetween(centre, next);
+        CoolPiece(heat, mask, output, x, OneToTheLeft(before, centre), centre,
+                  OneToTheRight(centre, after));
+        centre = next;
+        before = after;
+    }
     for (; x + Cells < width; x += Cells) {
         CoolPiece(heat, mask, output, x, LoadBelow<Below, Bytes32>(below + x - 1),
                   LoadBelow<Below, Bytes32>(below + x), LoadBelow<Below, Bytes32>(below + x + 1));
