@@ -110,8 +110,11 @@ void CoolSpan(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t*
 // of HalfUp) spell out the steps of QuarterOfSum one by one. It works whole rows, ends and
 // all: the cells below that lie outside the canvas are shifted in as zeros at the two ends,
 // so no end cell is worked twice and nothing outside the row below is read.
-typedef char Bytes32 __attribute__((vector_size(32)));
-typedef char Bytes16 __attribute__((vector_size(16)));
+// Unsigned bytes, whose arithmetic wraps; the builtins take the same bits as plain chars.
+typedef unsigned char Bytes32 __attribute__((vector_size(32)));
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+typedef char Chars32 __attribute__((vector_size(32)));
+typedef char Chars16 __attribute__((vector_size(16)));
 typedef long long Words16 __attribute__((vector_size(16)));
 
 [[gnu::target("avx2")]] inline Bytes32 Load32(const uint8_t* at) {
@@ -187,18 +190,22 @@ typedef long long Words32 __attribute__((vector_size(32)));
         reinterpret_cast<Words32>(after), reinterpret_cast<Words32>(piece), 1 * 8));
 }
 
-[[gnu::target("avx2")]] inline Bytes32 QuarterOfSum(Bytes32 a, Bytes32 b, Bytes32 c, Bytes32 d) {
-    const Bytes32 p = __builtin_ia32_pavgb256(a, b);
-    const Bytes32 q = __builtin_ia32_pavgb256(c, d);
-    const Bytes32 tooMany = ((p ^ q) | (a ^ b) | (c ^ d)) & 1;
-    return __builtin_ia32_pavgb256(p, q) - tooMany;
+[[gnu::target("avx2")]] inline Bytes32 HalfUp(Bytes32 a, Bytes32 b) {
+    return reinterpret_cast<Bytes32>(
+        __builtin_ia32_pavgb256(reinterpret_cast<Chars32>(a), reinterpret_cast<Chars32>(b)));
 }
 
-[[gnu::target("avx2")]] inline Bytes16 QuarterOfSum(Bytes16 a, Bytes16 b, Bytes16 c, Bytes16 d) {
-    const Bytes16 p = __builtin_ia32_pavgb128(a, b);
-    const Bytes16 q = __builtin_ia32_pavgb128(c, d);
-    const Bytes16 tooMany = ((p ^ q) | (a ^ b) | (c ^ d)) & 1;
-    return __builtin_ia32_pavgb128(p, q) - tooMany;
+[[gnu::target("avx2")]] inline Bytes16 HalfUp(Bytes16 a, Bytes16 b) {
+    return reinterpret_cast<Bytes16>(
+        __builtin_ia32_pavgb128(reinterpret_cast<Chars16>(a), reinterpret_cast<Chars16>(b)));
+}
+
+template <typename Bytes>
+[[gnu::target("avx2")]] inline Bytes QuarterOfSum(Bytes a, Bytes b, Bytes c, Bytes d) {
+    const Bytes p = HalfUp(a, b);
+    const Bytes q = HalfUp(c, d);
+    const Bytes tooMany = ((p ^ q) | (a ^ b) | (c ^ d)) & 1;
+    return HalfUp(p, q) - tooMany;
 }
 
 // Cools and composes 32 cells at x from their own values and the cells below them.
