@@ -110,6 +110,7 @@ void CoolSpan(uint8_t* heat, const uint8_t* below, const uint8_t* mask, uint8_t*
 // of HalfUp) spell out the steps of QuarterOfSum one by one. It works whole rows, ends and
 // all: the cells below that lie outside the canvas are shifted in as zeros at the two ends,
 // so no end cell is worked twice and nothing outside the row below is read.
+
 // Unsigned bytes, whose arithmetic wraps; the builtins take the same bits as plain chars.
 typedef unsigned char Bytes32 __attribute__((vector_size(32)));
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
@@ -238,8 +239,8 @@ template <bool Below> [[gnu::target("avx2")]] inline Bytes16 LoadBelow8(const ui
 }
 
 // One row at least 40 cells wide; below is the row under it, already cooled in this pass,
-// unless Below is false. The row goes in pieces of 32 cells, and the 8, 16 or 24 cells left
-// over at its end in a piece of 16 and one of 8.
+// unless Below is false, when below is any pointer into the row and is never read. The row goes in
+// pieces of 32 cells, and the 8, 16 or 24 cells left over at its end in a piece of 16 and one of 8.
 template <bool Below>
 [[gnu::target("avx2")]] void CoolRowAvx2(uint8_t* heat, const uint8_t* below, const uint8_t* mask,
                                          uint8_t* output, int32_t width) {
@@ -297,7 +298,7 @@ template <bool Below>
 [[gnu::target("avx2")]] void CoolAndComposeAvx2(uint8_t* heat, const uint8_t* mask, uint8_t* output,
                                                 int32_t width, int32_t height) {
     const auto step = static_cast<size_t>(width);
-    CoolRowAvx2<false>(heat, nullptr, mask, output, width);
+    CoolRowAvx2<false>(heat, heat, mask, output, width);
     for (int32_t row = 1; row < height; ++row) {
         heat += step;
         mask += step;
