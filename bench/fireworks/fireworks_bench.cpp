@@ -112,7 +112,7 @@ void BM_CopyThreeBuffers(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyThreeBuffers);
 
-// The tick against the copy, in turn within one run; the goal is a ratio of at most 4.
+// The tick against the copy, in turn within one run; the goal is a ratio of at most 3.
 void BM_FireworksTickOverCopy(benchmark::State& state) {
     SetUpSpreadCanvas();
     BufferCopies copies;
@@ -157,7 +157,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             return;
         }
         if (tick > 0) {
-            std::printf("tick / copy of the three buffers: %.2f (target: 4 or less)\n",
+            std::printf("tick / copy of the three buffers: %.2f (target: 3 or less)\n",
                         tick / copy);
         }
         if (cool > 0) {
