@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "platform/platform.h"
+#include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_layer.h"
 #include "shell/main_window.h"
 
@@ -53,10 +54,12 @@ class GameWindow : public QWidget {
         // Every pixel comes from the back buffer, so the window never erases anything.
         setAttribute(Qt::WA_NoSystemBackground);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        // A window with an alpha channel, transparent where the skin has its key colour: a
-        // compositor that ignores the shape (Wayland's do) still shows the outline. Without
-        // a compositor the shape alone cuts the window.
-        setAttribute(Qt::WA_TranslucentBackground);
+        // Where a compositor shows the window, an alpha channel, transparent where the skin
+        // has its key colour: one that ignores the shape (Wayland's do) still shows the
+        // outline. Elsewhere an opaque window, which the shape alone cuts. The choice holds
+        // for the window's life: the shape is set either way, so a compositor that starts
+        // or stops later still shows the same outline and the same pixels.
+        setAttribute(Qt::WA_TranslucentBackground, WantsTranslucentWindow());
         setMouseTracking(true);
     }
 

@@ -45,12 +45,13 @@ QRegion PaintedArea(QPainter* painter, const QRect& whole) {
     return painter->deviceTransform().inverted().map(reached) & whole;
 }
 
-// The pixels of area as a picture with an alpha channel. The core's pixels leave bits
-// 24..31 undefined, so every pixel is made opaque; with keyed, the key colour is made
-// transparent instead. Every pixel is wholly opaque or wholly transparent and black, so the
-// picture is premultiplied already, the form a window's surface takes without a conversion.
+// The pixels of area as a picture in the form of the window's surface, so that drawing it is
+// a plain copy. The core's pixels leave bits 24..31 undefined, so every pixel is made opaque;
+// with keyed, the key colour is made transparent instead. Every pixel is wholly opaque or
+// wholly transparent and black, so the keyed picture is premultiplied already (an alpha
+// surface's form), and the other one an opaque surface's RGB32 as it is.
 QImage PresentableImage(const CoreImage& image, const QRect& area, bool keyed) {
-    QImage shown(area.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage shown(area.size(), keyed ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y) {
         const uint32_t* from = image.Pixels + static_cast<size_t>(area.top() + y) * image.Width +
                                static_cast<size_t>(area.left());
