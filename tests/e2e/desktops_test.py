@@ -5,9 +5,13 @@ Each desktop of DESKTOPS brings up a display server (and a window manager or com
 its own, with a desktop background of one known colour, and the same run is made on it:
 the first picture is the skin, pixel for pixel, with the desktop showing around it; a
 click opens a cell; the Options dialog opens over the game and is answered; the close
-button ends the game with code 0. On the X11 desktops the game is driven with xdotool; on
-native Wayland, where nothing outside a program can send it input, the game reads its input
-from a file (QUENMIRE_TEST_INPUT), and every picture is the compositor's own screenshot.
+button ends the game with code 0. On X11 the window has an alpha channel (32 bits deep) only
+where a compositor shows it, and is opaque (24 bits) and cut by its shape alone elsewhere;
+where the desktop allows, a compositing manager is started or stopped under the running
+game, which still shows the same outline and pixels. On the X11 desktops the game is driven
+with xdotool; on native Wayland, where nothing outside a program can send it input, the game
+reads its input from a file (QUENMIRE_TEST_INPUT), and every picture is the compositor's own
+screenshot.
 
 Usage: desktops_test.py DESKTOP (one of DESKTOPS), with QUENMIRE_BINARY, QUENMIRE_XPROBE
 and QUENMIRE_RESOURCES in the environment.
@@ -23,7 +27,7 @@ import sys
 import tempfile
 import unittest
 
-from PIL import Image, ImageChops
+from PIL import Image, ImageChops, ImageMath
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
@@ -81,6 +85,15 @@ def differs_where(a, b, mask):
     """Whether a and b differ anywhere mask is set."""
     diff = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
     return ImageChops.logical_and(diff.convert("1"), mask).getbbox() is not None
+
+
+def not_desktop(picture):
+    """The bounding box of picture's pixels that are neither the desktop's background nor a
+    shade of it (a compositor's shadow darkens every channel in the same measure)."""
+    r, g, b = picture.split()
+    # BACKGROUND is (1, 2, 3) x 0x33: a shade keeps those proportions, give or take rounding.
+    other = ImageMath.eval("(abs(2 * r - g) > 3) | (abs(3 * r - b) > 4)", r=r, g=g, b=b)
+    return other.convert("L").point(lambda v: 255 if v else 0).getbbox()
 
 
 def opened(cell_picture):
@@ -141,6 +154,9 @@ class XDesktop:
     places = True  # windows go where the game puts them (else the compositor decides)
     keeps_minimize = False  # minimize offered for every dialog, whatever the dialog asks
     minimizes = False  # a window manager that minimizes windows
+    depth = 24  # of the game's window: no compositor shows it, its shape alone cuts it
+    compositor = False  # xcompmgr runs from the start, without a window manager
+    switches = True  # a compositing manager can be started or stopped under the game
     tools = ("Xvfb", "xdotool", "xwininfo", "xprop", "import")
 
     def __init__(self, scratch):
@@ -160,8 +176,32 @@ class XDesktop:
                                         start_new_session=True))
             if not wait_for(self.managed):
                 raise RuntimeError("the window manager did not start: " + self.manager[-2])
+        self.compositing = None
+        if self.compositor:
+            self.switch_compositor()
         if not wait_for(lambda: self.screen().getpixel((0, 0)) == BACKGROUND):
             raise RuntimeError("the desktop does not show its background")
+
+    def composited(self):
+        return xsession.tool(self.env, XPROBE, "compositing").strip() == "1"
+
+    def switch_compositor(self):
+        """Starts xcompmgr, or stops the one started, once it holds the selection or has
+        let it go; whether the desktop is composited now."""
+        if self.compositing is None:
+            self.compositing = start(["xcompmgr"], self.env,
+                                     os.path.join(self.scratch, "compositor.log"),
+                                     start_new_session=True)
+            self.processes.append(self.compositing)
+            if not wait_for(self.composited):
+                raise RuntimeError("xcompmgr did not start")
+            return True
+        stop_group(self.compositing)
+        self.processes.remove(self.compositing)
+        self.compositing = None
+        if not wait_for(lambda: not self.composited()):
+            raise RuntimeError("xcompmgr left its selection behind")
+        return False
 
     def managed(self):
         return "window id" in xsession.tool(self.env, "xprop", "-root",
@@ -186,11 +226,20 @@ class Openbox(XDesktop):
     tools = XDesktop.tools + ("openbox",)
 
 
+class Xcompmgr(XDesktop):
+    """A compositing manager alone, no window manager (stopped under the running game)."""
+    compositor = True
+    depth = 32  # a compositor shows it: an alpha channel
+    tools = XDesktop.tools + ("xcompmgr",)
+
+
 class Xfwm4Compositing(XDesktop):
     # xfwm4 takes its settings from xfconfd, which a session bus of its own starts.
     manager = ["dbus-run-session", "--", "xfwm4", "--compositor=on", "--replace"]
     tools = XDesktop.tools + ("xfwm4", "dbus-run-session")
     minimizes = True
+    depth = 32
+    switches = False  # it composites as long as it manages
 
     def managed(self):
         # Compositing: the manager holds the _NET_WM_CM_S0 selection.
@@ -209,6 +258,8 @@ class Weston:
     places = False
     manager = None  # its window manager is part of it, and names no actions
     minimizes = False  # it has no minimize for X windows: the button does nothing there
+    depth = 32  # the compositor shows every window of its XWayland, whatever the shape
+    switches = False
 
     def __init__(self, scratch):
         self.scratch = scratch
@@ -268,6 +319,7 @@ class WestonNative(Weston):
     native = True
     shadow = False
     minimizes = True
+    depth = None  # a Wayland surface
 
     def game_env(self):
         return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "QT_QPA_PLATFORM": "wayland"}
@@ -276,6 +328,7 @@ class WestonNative(Weston):
 DESKTOPS = {
     "xvfb": XDesktop,
     "openbox": Openbox,
+    "xcompmgr": Xcompmgr,
     "xfwm4": Xfwm4Compositing,
     "weston-xwayland": Weston,
     "weston-wayland": WestonNative,
@@ -330,21 +383,27 @@ class GameOnDesktop(unittest.TestCase):
 
     def find_window(self, frame, inside):
         """The window's top-left on the screen, once its first frame shows there."""
-        if not self.native:
+        if self.desktop.places:
+            # The X server is the screen: the window shows where X says it is.
             if not self.game.wait_window():
                 return None
-            origin = wait_for(lambda: self.shows(self.game.geometry()[:2], frame, inside))
-            return origin and self.game.geometry()[:2]
-        # Nothing tells a Wayland client where it is: look for the skin on the screen.
-        skin_box = inside.getbbox()
+            return wait_for(lambda: self.shows(self.game.geometry()[:2], frame, inside))
+        # Where the compositor decides, only its picture tells where the window is (weston
+        # does not always tell XWayland where it put the window, which then stays at the
+        # X position of the window's frame): look for the skin on the screen, the shadow
+        # around it being the desktop's.
+        if not self.native and not self.game.wait_window():
+            return None
+        skin_box = not_desktop(Image.composite(frame, Image.new("RGB", frame.size, BACKGROUND),
+                                               inside))
 
         def found():
             screen = self.desktop.screen()
-            box = ImageChops.difference(screen, Image.new("RGB", SCREEN, BACKGROUND)).getbbox()
+            box = not_desktop(screen)
             if box is None:
                 return None
             origin = (box[0] - skin_box[0], box[1] - skin_box[1])
-            return origin if self.shows(origin, frame, inside, screen) else None
+            return self.shows(origin, frame, inside, screen)
         return wait_for(found)
 
     def desktop_shows(self, picture, mask):
@@ -379,6 +438,8 @@ class GameOnDesktop(unittest.TestCase):
             self.assertEqual(self.game.windows_named("Quenmire"), [],
                              "the game is on XWayland, not a Wayland client")
         else:
+            with self.subTest("an alpha channel only where a compositor shows the window"):
+                self.assertEqual(self.depth(), self.desktop.depth)
             with self.subTest("the window's class is the one the desktop entry names"):
                 entry = os.path.join(RESOURCES, "linux", "org.example.Quenmire.desktop")
                 with open(entry) as lines:
@@ -400,6 +461,8 @@ class GameOnDesktop(unittest.TestCase):
                             "the cut-away corners do not show the desktop")
             self.assertTrue(self.desktop_shows(ring, ring_mask),
                             "something is drawn around the window")
+        if self.desktop.switches and not xsession.missing_tools(("xcompmgr",)):
+            self.check_compositor_switch(frame, inside, outside, origin)
 
         col, row = PROBED
         cell_x, cell_y = driver.BOARD_LEFT + 32 * col, driver.BOARD_TOP + 30 * row
@@ -432,6 +495,23 @@ class GameOnDesktop(unittest.TestCase):
                 return
         self.click(*CLOSE_POINT)
         self.assertEqual(self.game.wait_exit(PATIENCE), 0)
+
+    def depth(self):
+        found = re.search(r"Depth: (\d+)", self.game.tool("xwininfo", "-id", self.game.window))
+        return found and int(found.group(1))
+
+    def check_compositor_switch(self, frame, inside, outside, origin):
+        """A compositing manager that starts or stops under the running game: the window
+        keeps its depth, and the screen its outline and pixels."""
+        composited = self.desktop.switch_compositor()
+        with self.subTest("the outline stays when compositing " +
+                          ("starts" if composited else "stops")):
+            self.assertTrue(wait_for(lambda: self.shows(origin, frame, inside)),
+                            "the skin is no longer whole and exact")
+            box = (origin[0], origin[1], origin[0] + frame.width, origin[1] + frame.height)
+            self.assertTrue(self.desktop_shows(self.desktop.screen().crop(box), outside),
+                            "the cut-away corners do not show the desktop")
+            self.assertEqual(self.depth(), self.desktop.depth)
 
     def check_hover_ends_when_the_pointer_leaves(self, box):
         """The pointer over File shows its hover face, and leaving the window from there
