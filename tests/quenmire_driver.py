@@ -152,7 +152,8 @@ def copy_into(source, folder_fd, name, mode=0o755):
 # -- the fake desktop opener ----------------------------------------------------------------
 
 class FakeOpener:
-    """An xdg-open first on PATH that records what it is asked to open, and where from."""
+    """An xdg-open first on PATH that records what it is asked to open, where from, and the
+    Qt settings (QT_*) of its environment."""
 
     def __init__(self, folder):
         self.bin = os.path.join(folder, "bin")
@@ -164,7 +165,8 @@ class FakeOpener:
                       "import json, os, sys\n"
                       "with open(%r, 'a') as log:\n"
                       "    log.write(json.dumps({'args': [os.fsdecode(a) for a in "
-                      "sys.argv[1:]], 'cwd': os.getcwd()}) + '\\n')\n" % self.log)
+                      "sys.argv[1:]], 'cwd': os.getcwd(), 'qt': {k: v for k, v in "
+                      "os.environ.items() if k.startswith('QT_')}}) + '\\n')\n" % self.log)
         os.chmod(script, 0o755)
         os.chmod(folder, 0o755)
         open(self.log, "a").close()

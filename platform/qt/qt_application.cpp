@@ -173,6 +173,7 @@ void InitPlatform() {
             Arguments[2] = X11Platform;
             ArgumentCount = 3;
         }
+        const PicturesThroughConnection pictures;
         new QApplication(ArgumentCount, Arguments);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));

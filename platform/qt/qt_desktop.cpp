@@ -11,6 +11,9 @@
 
 namespace {
 
+// Qt's own switch: set, in any value, the X connection sends pictures without shared memory.
+const char NoSharedMemory[] = "QT_XCB_NO_MITSHM";
+
 bool Offered(const char* variable) {
     const char* value = std::getenv(variable);
     return value != nullptr && value[0] != '\0';
@@ -61,6 +64,19 @@ bool WantsTranslucentWindow() {
     // compositor shows, shape or no shape, even before the compositor's own X window
     // manager has taken the selection (it starts with the first X client).
     return Offered("WAYLAND_DISPLAY") || CompositingManagerRuns(x11->connection());
+}
+
+PicturesThroughConnection::PicturesThroughConnection()
+    : Chosen(std::getenv(NoSharedMemory) != nullptr) {
+    if (!Chosen) {
+        setenv(NoSharedMemory, "1", 1);
+    }
+}
+
+PicturesThroughConnection::~PicturesThroughConnection() {
+    if (!Chosen) {
+        unsetenv(NoSharedMemory);
+    }
 }
 
 void SetDesktopIdentity() {

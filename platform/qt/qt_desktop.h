@@ -14,5 +14,23 @@ bool PreferX11();
 // the outline from the alpha channel and ignores any shape.
 bool WantsTranslucentWindow();
 
+// While it lives, the application object made has its windows' pictures reach an X server
+// through the connection itself rather than shared memory, unless the user chose already.
+// Shared memory costs a round trip before every paint that touches what the last one sent
+// (so that the server never reads pixels being drawn), which wakes the server twice for
+// each frame of an animated cell; a frame is a few kilobytes, which the connection carries
+// for less. Qt reads its setting only while the application object is made, so nothing the
+// game opens later (a browser for the help page) inherits it.
+class PicturesThroughConnection {
+  public:
+    PicturesThroughConnection();
+    ~PicturesThroughConnection();
+    PicturesThroughConnection(const PicturesThroughConnection&) = delete;
+    PicturesThroughConnection& operator=(const PicturesThroughConnection&) = delete;
+
+  private:
+    bool Chosen;
+};
+
 // Names the desktop entry the running game belongs to (the Wayland app id).
 void SetDesktopIdentity();

@@ -252,6 +252,8 @@ class Paths(UnderXvfb):
         self.assertEqual(len(opened[0]["args"]), 1)
         url = opened[0]["args"][0]
         self.assertEqual(qd.file_of_url(url), os.path.join(expected_folder, b"help.html"))
+        # The game's own way of sending pictures to X is not the browser's.
+        self.assertNotIn("QT_XCB_NO_MITSHM", opened[0]["qt"])
         self.close(game)
 
     def make_game(self, folder, **options):
