@@ -165,6 +165,7 @@ void ReleaseInstanceLock() {
 }
 
 void InitPlatform() {
+    BeginFontconfigWarmUp();
     if (QApplication::instance() == nullptr) {
         // As an argument rather than QT_QPA_PLATFORM, so that what the game opens (a
         // browser for the help page) chooses its own platform.
@@ -182,6 +183,7 @@ void InitPlatform() {
     QApplication::setQuitOnLastWindowClosed(false);
     QuitPosted = false;
     QuitCode = 0;
+    BeginSessionBusWarmUp();
 }
 
 void RegisterPlatformClasses(const char*, const char*) {

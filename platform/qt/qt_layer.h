@@ -70,3 +70,14 @@ void CentreDialog(QWidget* dialog, DialogArea area, std::function<void()> fit = 
 class QIcon;
 // The program's icon from the built-in resources (16 x 16 and 32 x 32).
 QIcon LayerIcon();
+
+// Start-up work on helper threads (qt_warm_up.cpp). Each Begin starts its work unless it
+// is already running; each Finish waits for it to end, and does nothing when none runs.
+// The font configuration: begun before the application object is made, finished before
+// the first font is made.
+void BeginFontconfigWarmUp();
+void FinishFontconfigWarmUp();
+// The session bus connection that the accessibility bridge of the first shown window uses:
+// begun once the application object is made, finished before the main window is shown.
+void BeginSessionBusWarmUp();
+void FinishSessionBusWarmUp();

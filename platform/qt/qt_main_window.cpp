@@ -222,6 +222,7 @@ Rect MainWindowScreenRect() {
 }
 
 void ShowMainWindow() {
+    FinishSessionBusWarmUp();
     if (Window != nullptr) {
         Window->show();
     }

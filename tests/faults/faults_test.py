@@ -315,11 +315,11 @@ class Paths(UnderXvfb):
 # -- missing pieces ---------------------------------------------------------------------------
 
 class MissingPieces(UnderXvfb):
-    def run_without(self, data_files, spoil=None):
+    def run_without(self, data_files, spoil=None, env=None):
         folder = tempfile.mkdtemp(dir=self.base)
         os.chmod(folder, 0o755)
         opener = qd.FakeOpener(tempfile.mkdtemp(dir=self.base))
-        game = self.game(folder, opener=opener, data_files=data_files)
+        game = self.game(folder, opener=opener, data_files=data_files, extra_env=env)
         if spoil:
             spoil(folder)
         self.start(game)
@@ -357,6 +357,17 @@ class MissingPieces(UnderXvfb):
             os.mkdir(os.path.join(folder, "WILLROGE.ttf"))
             os.mkdir(os.path.join(folder, "help.html"))
         self.run_without((), folders)
+
+    def test_a_desktop_without_the_services_start_up_begins_early(self):
+        # The font configuration and the session bus are made ready on helper threads while
+        # the window is made; without them the game must start, play and end as before.
+        nowhere = os.path.join(self.base, "nowhere")
+        for name, env in (("no session bus", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + nowhere}),
+                          ("no font configuration", {"FONTCONFIG_FILE": nowhere}),
+                          ("neither", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + nowhere,
+                                       "FONTCONFIG_FILE": nowhere})):
+            with self.subTest(name):
+                self.run_without(("WILLROGE.ttf", "help.html"), env=env)
 
 
 # -- the instance lock ------------------------------------------------------------------------
