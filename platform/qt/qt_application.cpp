@@ -165,7 +165,8 @@ void ReleaseInstanceLock() {
 }
 
 void InitPlatform() {
-    BeginFontconfigWarmUp();
+    // Once the application object is there, its platform's libraries are loaded.
+    BeginLibraryAndFontWarmUp(QApplication::instance() == nullptr && WillRunOnX11());
     if (QApplication::instance() == nullptr) {
         // As an argument rather than QT_QPA_PLATFORM, so that what the game opens (a
         // browser for the help page) chooses its own platform.

@@ -73,10 +73,10 @@ QIcon LayerIcon();
 
 // Start-up work on helper threads (qt_warm_up.cpp). Each Begin starts its work unless it
 // is already running; each Finish waits for it to end, and does nothing when none runs.
-// The font configuration: begun before the application object is made, finished before
-// the first font is made.
-void BeginFontconfigWarmUp();
-void FinishFontconfigWarmUp();
+// The X11 platform's libraries when x11 is set, and the font configuration: begun before
+// the application object is made, finished before the first font is made.
+void BeginLibraryAndFontWarmUp(bool x11);
+void FinishLibraryAndFontWarmUp();
 // The session bus connection that the accessibility bridge of the first shown window uses:
 // begun once the application object is made, finished before the main window is shown.
 void BeginSessionBusWarmUp();

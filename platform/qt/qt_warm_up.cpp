@@ -1,8 +1,10 @@
 // Start-up work that waits on no one else, begun on helper threads so that the main thread
-// finds it done: the font configuration, and the connection to the session bus.
+// finds it done: the X11 platform's libraries, the font configuration, and the connection
+// to the session bus.
 #include <QDBusConnection>
 #include <QGuiApplication>
 #include <QString>
+#include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 
@@ -30,8 +32,16 @@ class Helper {
     std::thread Thread;
 };
 
-Helper Fontconfig;
+Helper LibrariesAndFonts;
 Helper SessionBus;
+
+// What Qt loads on X11 as it makes the application object (its platform plugin's library,
+// with the X libraries that one needs) and as it shows the first window (the cursor
+// theme's library). Loading them is mostly the linker's work on their symbols, which a
+// helper thread can do while the main thread makes the rest of the application object;
+// Qt then finds them loaded. They stay loaded, as they would. A library that is not there
+// (a Qt built without X11) is simply not loaded.
+const char* const X11Libraries[] = {"libQt6XcbQpa.so.6", "libXcursor.so.1"};
 
 // The platforms whose accessibility bridge talks to the session bus as the first window
 // is shown.
@@ -42,15 +52,22 @@ bool BridgeUsesSessionBus() {
 
 } // namespace
 
-void BeginFontconfigWarmUp() {
-    // Reading the configuration and mapping the font caches is most of what the first font
-    // costs, and needs nothing of Qt's; the application object takes longer to make. Fonts
-    // use the configuration this makes, as they would one made by Qt's own first call.
-    Fontconfig.Begin([] { FcInit(); });
+void BeginLibraryAndFontWarmUp(bool x11) {
+    LibrariesAndFonts.Begin([x11] {
+        if (x11) {
+            for (const char* library : X11Libraries) {
+                dlopen(library, RTLD_NOW | RTLD_LOCAL);
+            }
+        }
+        // Reading the configuration and mapping the font caches is most of what the first
+        // font costs, and needs nothing of Qt's; fonts use the configuration made here, as
+        // they would one made by Qt's own first call.
+        FcInit();
+    });
 }
 
-void FinishFontconfigWarmUp() {
-    Fontconfig.Finish();
+void FinishLibraryAndFontWarmUp() {
+    LibrariesAndFonts.Finish();
 }
 
 void BeginSessionBusWarmUp() {
