@@ -184,7 +184,6 @@ void InitPlatform() {
     QApplication::setQuitOnLastWindowClosed(false);
     QuitPosted = false;
     QuitCode = 0;
-    BeginSessionBusWarmUp();
 }
 
 void RegisterPlatformClasses(const char*, const char*) {

@@ -71,13 +71,9 @@ class QIcon;
 // The program's icon from the built-in resources (16 x 16 and 32 x 32).
 QIcon LayerIcon();
 
-// Start-up work on helper threads (qt_warm_up.cpp). Each Begin starts its work unless it
-// is already running; each Finish waits for it to end, and does nothing when none runs.
-// The X11 platform's libraries when x11 is set, and the font configuration: begun before
-// the application object is made, finished before the first font is made.
+// Start-up work on a helper thread (qt_warm_up.cpp): the X11 platform's libraries when x11
+// is set, and the font configuration. Begun before the application object is made (unless
+// it is already running), finished before the first font is made; finishing when none runs
+// does nothing.
 void BeginLibraryAndFontWarmUp(bool x11);
 void FinishLibraryAndFontWarmUp();
-// The session bus connection that the accessibility bridge of the first shown window uses:
-// begun once the application object is made, finished before the main window is shown.
-void BeginSessionBusWarmUp();
-void FinishSessionBusWarmUp();

@@ -222,7 +222,6 @@ Rect MainWindowScreenRect() {
 }
 
 void ShowMainWindow() {
-    FinishSessionBusWarmUp();
     if (Window != nullptr) {
         Window->show();
     }

@@ -1,9 +1,5 @@
-// Start-up work that waits on no one else, begun on helper threads so that the main thread
-// finds it done: the X11 platform's libraries, the font configuration, and the connection
-// to the session bus.
-#include <QDBusConnection>
-#include <QGuiApplication>
-#include <QString>
+// Start-up work that waits on no one else, begun on a helper thread so that the main thread
+// finds it done: the X11 platform's libraries and the font configuration.
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
 #include <thread>
@@ -33,7 +29,6 @@ class Helper {
 };
 
 Helper LibrariesAndFonts;
-Helper SessionBus;
 
 // What Qt loads on X11 as it makes the application object (its platform plugin's library,
 // with the X libraries that one needs) and as it shows the first window (the cursor
@@ -42,13 +37,6 @@ Helper SessionBus;
 // Qt then finds them loaded. They stay loaded, as they would. A library that is not there
 // (a Qt built without X11) is simply not loaded.
 const char* const X11Libraries[] = {"libQt6XcbQpa.so.6", "libXcursor.so.1"};
-
-// The platforms whose accessibility bridge talks to the session bus as the first window
-// is shown.
-bool BridgeUsesSessionBus() {
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
-}
 
 } // namespace
 
@@ -68,19 +56,4 @@ void BeginLibraryAndFontWarmUp(bool x11) {
 
 void FinishLibraryAndFontWarmUp() {
     LibrariesAndFonts.Finish();
-}
-
-void BeginSessionBusWarmUp() {
-    if (QCoreApplication::instance() == nullptr || !BridgeUsesSessionBus()) {
-        return;
-    }
-    // Showing the first window starts the accessibility bridge, which connects to the
-    // session bus and waits for the connection before the window can paint. The connection
-    // is the one shared default connection, made here while the main thread loads the
-    // resources; the bridge then finds it made and asks what it asks, as before.
-    SessionBus.Begin([] { QDBusConnection::sessionBus(); });
-}
-
-void FinishSessionBusWarmUp() {
-    SessionBus.Finish();
 }

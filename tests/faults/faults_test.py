@@ -358,16 +358,11 @@ class MissingPieces(UnderXvfb):
             os.mkdir(os.path.join(folder, "help.html"))
         self.run_without((), folders)
 
-    def test_a_desktop_without_the_services_start_up_begins_early(self):
-        # The font configuration and the session bus are made ready on helper threads while
-        # the window is made; without them the game must start, play and end as before.
-        nowhere = os.path.join(self.base, "nowhere")
-        for name, env in (("no session bus", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + nowhere}),
-                          ("no font configuration", {"FONTCONFIG_FILE": nowhere}),
-                          ("neither", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + nowhere,
-                                       "FONTCONFIG_FILE": nowhere})):
-            with self.subTest(name):
-                self.run_without(("WILLROGE.ttf", "help.html"), env=env)
+    def test_no_font_configuration(self):
+        # The font configuration is read on a helper thread while the window is made; without
+        # one the game must start, play and end as before, its fonts falling back.
+        self.run_without(("WILLROGE.ttf", "help.html"),
+                         env={"FONTCONFIG_FILE": os.path.join(self.base, "nowhere")})
 
 
 # -- the instance lock ------------------------------------------------------------------------
