@@ -173,8 +173,15 @@ void InitPlatform() {
             Arguments[2] = X11Platform;
             ArgumentCount = 3;
         }
+        // The environment changes only while no helper thread runs: the font configuration
+        // reads it, and reading races with a change. The helper is most often done by the
+        // time the application object is, so waiting for it here costs next to nothing.
         const PicturesThroughConnection pictures;
+        BeginLibraryAndFontWarmUp(WillRunOnX11());
         new QApplication(ArgumentCount, Arguments);
+        FinishLibraryAndFontWarmUp();
+    } else {
+        BeginLibraryAndFontWarmUp(false);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
     SetDesktopIdentity();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <xcb/xcb.h>
@@ -77,6 +78,20 @@ PicturesThroughConnection::~PicturesThroughConnection() {
     if (!Chosen) {
         unsetenv(NoSharedMemory);
     }
+}
+
+bool WillRunOnX11() {
+    if (PreferX11()) {
+        return true;
+    }
+    // A list of platforms is tried from its first.
+    if (Offered("QT_QPA_PLATFORM")) {
+        return std::strncmp(std::getenv("QT_QPA_PLATFORM"), "xcb", 3) == 0;
+    }
+    // Qt follows a session that says it is Wayland's.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool waylandSession = session != nullptr && std::strcmp(session, "wayland") == 0;
+    return Offered("DISPLAY") && !Offered("WAYLAND_DISPLAY") && !waylandSession;
 }
 
 void SetDesktopIdentity() {

@@ -32,5 +32,9 @@ class PicturesThroughConnection {
     bool Chosen;
 };
 
+// Whether Qt will run the game on X11: asked for it (by PreferX11 or QT_QPA_PLATFORM), or
+// left to choose in a session of X11 alone. Asked before the application object is made.
+bool WillRunOnX11();
+
 // Names the desktop entry the running game belongs to (the Wayland app id).
 void SetDesktopIdentity();

@@ -70,3 +70,10 @@ void CentreDialog(QWidget* dialog, DialogArea area, std::function<void()> fit = 
 class QIcon;
 // The program's icon from the built-in resources (16 x 16 and 32 x 32).
 QIcon LayerIcon();
+
+// Start-up work on a helper thread (qt_warm_up.cpp): the X11 platform's libraries when x11
+// is set, and the font configuration. Begun before the application object is made (unless
+// it is already running), finished before the first font is made; finishing when none runs
+// does nothing.
+void BeginLibraryAndFontWarmUp(bool x11);
+void FinishLibraryAndFontWarmUp();

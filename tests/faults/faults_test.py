@@ -317,11 +317,11 @@ class Paths(UnderXvfb):
 # -- missing pieces ---------------------------------------------------------------------------
 
 class MissingPieces(UnderXvfb):
-    def run_without(self, data_files, spoil=None):
+    def run_without(self, data_files, spoil=None, env=None):
         folder = tempfile.mkdtemp(dir=self.base)
         os.chmod(folder, 0o755)
         opener = qd.FakeOpener(tempfile.mkdtemp(dir=self.base))
-        game = self.game(folder, opener=opener, data_files=data_files)
+        game = self.game(folder, opener=opener, data_files=data_files, extra_env=env)
         if spoil:
             spoil(folder)
         self.start(game)
@@ -359,6 +359,12 @@ class MissingPieces(UnderXvfb):
             os.mkdir(os.path.join(folder, "WILLROGE.ttf"))
             os.mkdir(os.path.join(folder, "help.html"))
         self.run_without((), folders)
+
+    def test_no_font_configuration(self):
+        # The font configuration is read on a helper thread while the window is made; without
+        # one the game must start, play and end as before, its fonts falling back.
+        self.run_without(("WILLROGE.ttf", "help.html"),
+                         env={"FONTCONFIG_FILE": os.path.join(self.base, "nowhere")})
 
 
 # -- the instance lock ------------------------------------------------------------------------
