@@ -173,15 +173,12 @@ void InitPlatform() {
             Arguments[2] = X11Platform;
             ArgumentCount = 3;
         }
-        // The environment changes only while no helper thread runs: the font configuration
-        // reads it, and reading races with a change. The helper is most often done by the
-        // time the application object is, so waiting for it here costs next to nothing.
+        // The environment changes only while no helper thread runs (the font configuration
+        // reads it, and a read races with a change): the warm-up ends first. It is most
+        // often done by the time the application object is, so waiting costs next to nothing.
         const PicturesThroughConnection pictures;
-        BeginLibraryAndFontWarmUp(WillRunOnX11());
+        const StartUpWarmUp warmUp(WillRunOnX11());
         new QApplication(ArgumentCount, Arguments);
-        FinishLibraryAndFontWarmUp();
-    } else {
-        BeginLibraryAndFontWarmUp(false);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
     SetDesktopIdentity();

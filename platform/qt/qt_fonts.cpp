@@ -123,7 +123,6 @@ QFont MakeAboutFont() {
 } // namespace
 
 void LoadFonts(const std::string& fontPath) {
-    FinishLibraryAndFontWarmUp();
     if (AddedFont < 0 && !fontPath.empty()) {
         // A missing, unreadable or broken file gives -1; the fonts below then fall back
         // quietly.

@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QString>
 #include <functional>
+#include <thread>
 
 #include "platform/platform.h"
 
@@ -68,12 +69,19 @@ void CentreDialog(QWidget* dialog, DialogArea area, std::function<void()> fit = 
 // ---------------------------------------------------------------------------------------
 
 class QIcon;
-// The program's icon from the built-in resources (16 x 16 and 32 x 32).
+// The window's icon from the built-in resources (16, 32, 48 and 64 pixels square).
 QIcon LayerIcon();
 
-// Start-up work on a helper thread (qt_warm_up.cpp): the X11 platform's libraries when x11
-// is set, and the font configuration. Begun before the application object is made (unless
-// it is already running), finished before the first font is made; finishing when none runs
-// does nothing.
-void BeginLibraryAndFontWarmUp(bool x11);
-void FinishLibraryAndFontWarmUp();
+// Start-up work on a helper thread for as long as this lives (qt_warm_up.cpp): the X11
+// platform's libraries when x11 is set, and the font configuration. Made just before the
+// application object and ended just after it, so that Qt finds both ready.
+class StartUpWarmUp {
+  public:
+    explicit StartUpWarmUp(bool x11);
+    ~StartUpWarmUp(); // waits for the helper
+    StartUpWarmUp(const StartUpWarmUp&) = delete;
+    StartUpWarmUp& operator=(const StartUpWarmUp&) = delete;
+
+  private:
+    std::thread Helper;
+};
