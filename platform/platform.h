@@ -68,6 +68,7 @@ bool SeekFileStart(FileHandle file);
 // The number of bytes read, or -1.
 int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count);
 void CloseFile(FileHandle file);
+inline constexpr int32_t CopiedTailLimit = 64 * 1024; // longer tails are kept by writing in place
 // Overwrites the first count bytes of the existing file at path, keeping what lies after
 // them, so that a crash or a power cut leaves either the whole old file or the whole new
 // one: the new contents go to a file of their own in the same folder, which is flushed to
