@@ -211,7 +211,17 @@
       row.className = 'buttons';
       body.appendChild(row);
       button(row, acceptLabel, () => answer(true));
-      button(row, 'Cancel', () => answer(false), true).focus();
+      const cancel = button(row, 'Cancel', () => answer(false), true);
+      // Tab goes round the box's buttons, the close box included, and never leaves it.
+      const close = box.querySelector('.close-box');
+      box.addEventListener('keydown', (event) => {
+        if (event.key !== 'Tab') return;
+        const [from, to] = event.shiftKey ? [close, cancel] : [cancel, close];
+        if (document.activeElement !== from) return;
+        event.preventDefault();
+        to.focus();
+      });
+      cancel.focus();
     });
   }
 

@@ -43,15 +43,18 @@ async function main() {
       const folder = path.join(profile, 'export-' + ++exports);
       fs.mkdirSync(folder);
       const session = await page.createCDPSession();
-      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+      await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder,
+                                                         eventsEnabled: true});
+      let done = false;
+      session.on('Browser.downloadProgress', (event) => { done = done || event.state === 'completed'; });
       await page.evaluate(() => { document.getElementById('status').textContent = ''; });
       await page.click('#export');
       const said = await waitFor('the export', () => page.evaluate(
         () => document.getElementById('status').textContent));
       if (said === 'No results yet.') return Buffer.alloc(0);
-      const file = path.join(folder, 'foxres.dat');
-      await waitFor('the download', () => fs.existsSync(file));
-      return fs.readFileSync(file);
+      await waitFor('the download', () => done);
+      await session.detach();
+      return fs.readFileSync(path.join(folder, 'foxres.dat'));
     };
     const status = () => page.evaluate(() => document.getElementById('status').textContent);
     const shownTable = async () => {
@@ -80,6 +83,11 @@ async function main() {
       });
     };
     const focused = () => page.evaluate(() => document.activeElement.textContent);
+    const tab = async (shift) => {
+      if (shift) await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      if (shift) await page.keyboard.up('Shift');
+    };
 
     await step('a whole file that loses no result is imported without a question', async () => {
       await importBytes('first.dat', stored);
@@ -94,13 +102,13 @@ async function main() {
     const cancels = {
       Escape: () => page.keyboard.press('Escape'),
       Enter: () => page.keyboard.press('Enter'),
-      'Tab to Import and back, then Enter': async () => {
-        await page.keyboard.down('Shift');
-        await page.keyboard.press('Tab');
-        await page.keyboard.up('Shift');
-        assert.equal(await focused(), 'Import');
-        await page.keyboard.press('Tab');
-        assert.equal(await focused(), 'Cancel');
+      'Tab round the box, then Enter': async () => {
+        // Tab goes round the close box, Import and Cancel and stays in the box.
+        for (const [shift, lands] of [[true, 'Import'], [true, '\u00d7'], [true, 'Cancel'],
+                                      [false, '\u00d7'], [false, 'Import'], [false, 'Cancel']]) {
+          await tab(shift);
+          assert.equal(await focused(), lands);
+        }
         await page.keyboard.press('Enter');
       },
       'the close box': () => pressDialogButton(page, '\u00d7'),
@@ -111,7 +119,7 @@ async function main() {
               /Importing it would remove 3 results from the Top 10 tables\./]},
       {name: 'one.dat', bytes: stored.subarray(0, 1), cancel: 'Enter',
        says: [/This file is 1 byte long, shorter/, /remove 3 results/]},
-      {name: 'short.dat', bytes: stored.subarray(0, 4319), cancel: 'Tab to Import and back, then Enter',
+      {name: 'short.dat', bytes: stored.subarray(0, 4319), cancel: 'Tab round the box, then Enter',
        says: [/This file is 4319 bytes long, shorter/, /remove 3 results/]},
       {name: 'loses-one.dat', bytes: losesOne, cancel: 'the close box',
        says: [/^Importing it would remove 1 result from the Top 10 tables\./]},
@@ -143,9 +151,8 @@ async function main() {
     await step('an accepted import replaces the table, and the one it replaced comes back', async () => {
       await importBytes('loses-one.dat', losesOne);
       await question('Import results');
-      await page.keyboard.down('Shift');
-      await page.keyboard.press('Tab');
-      await page.keyboard.up('Shift');
+      await tab(true);
+      assert.equal(await focused(), 'Import');
       await page.keyboard.press('Enter');
       await waitFor('the import', async () => (await status()) === 'Results imported.');
       await settle(page);
@@ -180,8 +187,9 @@ async function main() {
       assert.match(await shownTable(), /^1\. NoName 100;/);
       await reload();
       assert.match(await shownTable(), /^1\. NoName 100;/);
-      // A whole table over one that holds nothing loses nothing: no question.
-      await page.click('#restore-previous');
+      // A whole table over one that holds nothing loses nothing: no question. By the keys.
+      await page.focus('#restore-previous');
+      await page.keyboard.press('Enter');
       await waitFor('the restore', async () => (await status()) === 'The previous table is back.');
       assert.equal(await topDialog(page), null);
       await settle(page);
