@@ -403,6 +403,6 @@
 
 
   Object.assign(page, {openMenu, openMessageBox, ask, openOptions, openName, openTop10,
-                       describeTop10, takeEnded, endedText, openAbout, startAboutTicks, closeAbout, aboutShowing,
-                       modalOpen: () => layers.length > 0});
+                       describeTop10, takeEnded, endedText, openAbout, startAboutTicks,
+                       closeAbout, aboutShowing, modalOpen: () => layers.length > 0});
 })(QuenmirePage);
