@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 prefix="${1:-$HOME/.local}"
 scripts/ensure-packages.sh packages-build.txt
-cmake --preset linux -DQUENMIRE_BUILD_TESTS=OFF -DQUENMIRE_BUILD_BENCH=OFF >/dev/null
+# The tests' folder, whose cache may hold their test hook: the game installed has none.
+cmake --preset linux -DQUENMIRE_BUILD_TESTS=OFF -DQUENMIRE_BUILD_BENCH=OFF \
+  -DQUENMIRE_TEST_HOOKS=OFF >/dev/null
 cmake --build --preset linux --target Quenmire
 cmake --install build/linux --prefix "$prefix" --strip
 echo "Installed in $prefix: the game is $prefix/lib/quenmire/Quenmire, started by $prefix/bin/quenmire"

@@ -7,7 +7,8 @@ scripts/ensure-packages.sh packages-build.txt packages-test.txt
 jobs=$(nproc)
 
 echo "== Linux build and tests"
-cmake --preset linux -DQUENMIRE_BUILD_TESTS=ON -DQUENMIRE_BUILD_BENCH=ON
+# With the test hook the native Wayland run drives the game by (never in a packaged game).
+cmake --preset linux -DQUENMIRE_BUILD_TESTS=ON -DQUENMIRE_BUILD_BENCH=ON -DQUENMIRE_TEST_HOOKS=ON
 cmake --build --preset linux -j "$jobs"
 ctest --preset linux -j "$jobs"
 
@@ -31,7 +32,9 @@ ctest --preset tsan -j "$jobs"
 echo "== The Debian package"
 scripts/package-deb.sh
 deb="build/deb/quenmire_$(dpkg-parsechangelog -S Version)_$(dpkg --print-architecture).deb"
-QUENMIRE_SOURCE_DIR="$PWD" QUENMIRE_DEB="$deb" /usr/bin/python3 tests/install/install_test.py Debian
+# The test build's program, made with the test hook, beside the package's, made without.
+QUENMIRE_SOURCE_DIR="$PWD" QUENMIRE_DEB="$deb" QUENMIRE_BINARY="$PWD/build/linux/Quenmire" \
+  QUENMIRE_TEST_HOOKS=1 /usr/bin/python3 tests/install/install_test.py Debian
 # --------------------------------------------------------------------------------------
 
 # --- Browser build: WebAssembly with Debian's emscripten; the core's tests run in node, the

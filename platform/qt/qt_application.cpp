@@ -12,7 +12,9 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_layer.h"
+#ifdef QUENMIRE_TEST_HOOKS
 #include "platform/qt/qt_test_input.h"
+#endif
 
 namespace {
 
@@ -182,7 +184,9 @@ void InitPlatform() {
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
     SetDesktopIdentity();
-    StartTestInput();
+#ifdef QUENMIRE_TEST_HOOKS
+    StartTestInput(); // only in the builds of the end-to-end runs
+#endif
     // The loop ends through PostQuit alone, as the main window's destroy handling says.
     QApplication::setQuitOnLastWindowClosed(false);
     QuitPosted = false;

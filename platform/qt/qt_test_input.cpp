@@ -1,5 +1,6 @@
 // Input from a file, for the end-to-end runs on desktops where nothing outside the program
-// can send it (a headless Wayland compositor). Inert unless QUENMIRE_TEST_INPUT names a file.
+// can send it (a headless Wayland compositor). Inert unless QUENMIRE_TEST_INPUT names a file,
+// and built only into the test build (QUENMIRE_TEST_HOOKS): a player's game never polls it.
 //
 // The file is read as it grows, one command a line, each run once in order:
 //   click X Y    a left click at (X, Y) of the main window

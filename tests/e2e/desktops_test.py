@@ -14,7 +14,8 @@ reads its input from a file (QUENMIRE_TEST_INPUT), and every picture is the comp
 screenshot.
 
 Usage: desktops_test.py DESKTOP (one of DESKTOPS), with QUENMIRE_BINARY, QUENMIRE_XPROBE
-and QUENMIRE_RESOURCES in the environment.
+and QUENMIRE_RESOURCES in the environment, and QUENMIRE_TEST_HOOKS=1 when the game was
+built with its test input.
 """
 import glob
 import io
@@ -589,6 +590,10 @@ def main():
     if name not in DESKTOPS:
         sys.exit("usage: desktops_test.py " + "|".join(DESKTOPS))
     GameOnDesktop.desktop_class = DESKTOPS[name]
+    if DESKTOPS[name].file_input and os.environ.get("QUENMIRE_TEST_HOOKS") != "1":
+        print("skipped: the game was built without its test input (configure with "
+              "-DQUENMIRE_TEST_HOOKS=ON), and nothing else can send it input on " + name)
+        sys.exit(77)  # ctest's SKIP_RETURN_CODE
     unittest.main(verbosity=2)
 
 

@@ -6,8 +6,10 @@ apt-get, played by two users and removed.
 
 Usage: install_test.py Tree | Launch | Archive | Screenshots | Debian   (a group of cases each)
 Paths and settings come from the environment: QUENMIRE_SOURCE_DIR, QUENMIRE_BUILD_DIR,
-QUENMIRE_BINARY, QUENMIRE_CMAKE, QUENMIRE_WEB_ADDRESS and QUENMIRE_RESULTS_MASK; the
-Debian group needs only QUENMIRE_SOURCE_DIR and QUENMIRE_DEB (the package).
+QUENMIRE_BINARY, QUENMIRE_CMAKE, QUENMIRE_WEB_ADDRESS and QUENMIRE_RESULTS_MASK, and
+QUENMIRE_TEST_HOOKS=1 when QUENMIRE_BINARY was built with the test input; the Debian group
+needs only QUENMIRE_SOURCE_DIR and QUENMIRE_DEB (the package), and QUENMIRE_BINARY and
+QUENMIRE_TEST_HOOKS for the test build it compares the package's program with.
 """
 import functools
 import io
@@ -35,6 +37,9 @@ BUILD = os.environ.get("QUENMIRE_BUILD_DIR", "")
 BINARY = os.environ.get("QUENMIRE_BINARY", "")
 CMAKE = os.environ.get("QUENMIRE_CMAKE", "cmake")
 WEB_ADDRESS = os.environ.get("QUENMIRE_WEB_ADDRESS", "")
+BINARY_HAS_HOOK = os.environ.get("QUENMIRE_TEST_HOOKS") == "1"
+# The variable that names the end-to-end runs' input file: only a test build reads it.
+TEST_HOOK = b"QUENMIRE_TEST_INPUT"
 
 APP_ID = "org.example.Quenmire"
 GAME_DIR = os.path.join("lib", "quenmire")
@@ -73,6 +78,18 @@ def resource(name):
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def assert_without_test_hook(case, program, what):
+    """The program players get (its bytes) never reads a test input file. The test build's
+    program, made with the hook, holds the name searched for, so the search can fail."""
+    # Not assertIn: its message would hold the whole program.
+    case.assertFalse(TEST_HOOK in program, what + " carries the test input hook")
+    with case.subTest("the test build holds the name searched for"):
+        if not BINARY_HAS_HOOK:
+            case.skipTest("the test build was made without its test hook (QUENMIRE_TEST_HOOKS)")
+        case.assertTrue(TEST_HOOK in read(BINARY), "the test build %s lacks its test hook, so "
+                        "the search in %s proves nothing" % (BINARY, what))
 
 
 # -- the desktop entry -----------------------------------------------------------------
@@ -484,6 +501,7 @@ class Archive(XServer):
         self.assert_found_its_files(game, folder)
         self.assertTrue(wait_for(lambda: os.path.exists(os.path.join(folder, "foxres.dat"))))
         self.close_game(game)
+        assert_without_test_hook(self, read(os.path.join(folder, "Quenmire")), "the archive's game")
 
 
 class Debian(unittest.TestCase):
@@ -516,6 +534,14 @@ class Debian(unittest.TestCase):
         report = [line for line in done.stdout.splitlines()
                   if line[:2] in ("E:", "W:", "I:", "P:", "X:")]
         self.assertEqual((done.returncode, report), (0, []), done.stdout + done.stderr)
+
+    def test_the_packaged_game_has_no_test_hook(self):
+        done = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.DEB], capture_output=True,
+                              check=False)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with tarfile.open(fileobj=io.BytesIO(done.stdout)) as tree:
+            program = tree.extractfile("." + self.GAME + "/Quenmire").read()
+        assert_without_test_hook(self, program, "the package's game")
 
     def player(self, uid):
         """A home folder of its own for the user uid, as a fresh account has."""
