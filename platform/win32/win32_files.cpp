@@ -1,7 +1,8 @@
-// The file services on Windows: the legacy file calls for reading and writing, CreateFileA
-// for making a new empty file, and a save that a crash cannot tear (MoveFileExA).
+// The file services on Windows: the legacy file calls, CreateFileA for a new empty file, and
+// a save that a crash cannot tear (MoveFileExA), or that writes a long file's start in place.
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/win32/win32_layer.h"
@@ -147,6 +148,51 @@ bool WriteInPlace(FileHandle file, const void* bytes, int32_t count) {
 
 enum class Replaced { Done, Failed, NotHere };
 
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// True for name when it is base + ".<process>-<count>.tmp", the names MakeTemporary gives.
+bool IsTemporaryName(const std::string& name, const std::string& base) {
+    const std::string end = ".tmp";
+    if (name.size() <= base.size() + 1 + end.size() || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '.' || name.compare(name.size() - end.size(), end.size(), end) != 0) {
+        return false;
+    }
+    const std::string middle =
+        name.substr(base.size() + 1, name.size() - base.size() - 1 - end.size());
+    const size_t dash = middle.find('-');
+    return dash != std::string::npos && AllDigits(middle.substr(0, dash)) &&
+           AllDigits(middle.substr(dash + 1));
+}
+
+// A save cut off before its rename leaves its new file behind; the next save removes them
+// so they never pile up. One that a running save is still writing stays, as that save
+// holds it open sharing no deletion, which makes DeleteFileA fail on it.
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const size_t cut = path.find_last_of("\\/:");
+    const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+    const std::string base = path.substr(folder.size());
+    const std::string pattern = path + ".*.tmp";
+    if (pattern.size() >= MAX_PATH) {
+        return;
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        const std::string name = folder + found.cFileName;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+                0 &&
+            IsTemporaryName(found.cFileName, base) && UsablePath(name)) {
+            DeleteFileA(name.c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
 // A name of its own beside the file, for the new contents: the process and a count tell
 // this try from any other, and a name left by a crashed save is passed over.
 HANDLE MakeTemporary(const std::string& path, DWORD attributes, std::string* made) {
@@ -179,7 +225,13 @@ Replaced ReplaceByNewFile(const std::string& path, FileHandle* old, const void* 
         (named & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
         return Replaced::NotHere;
     }
-    const bool hasTail = info.nFileSizeHigh != 0 || info.nFileSizeLow > static_cast<DWORD>(count);
+    const uint64_t size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    const uint64_t tail = size > static_cast<uint64_t>(count) ? size - count : 0;
+    // Copying a long tail would make the save cost time and disk in step with the file's
+    // length; beyond a small tail only the start is written, in place.
+    if (tail > static_cast<uint64_t>(CopiedTailLimit)) {
+        return Replaced::NotHere;
+    }
     // The hidden, system and archive marks carry over; the read-only one kept the save out.
     DWORD attributes =
         info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -196,7 +248,7 @@ Replaced ReplaceByNewFile(const std::string& path, FileHandle* old, const void* 
                    : Replaced::Failed;
     }
     bool whole = WriteAll(temp, static_cast<const char*>(bytes), static_cast<DWORD>(count)) &&
-                 (!hasTail || CopyTail(path, temp, static_cast<DWORD>(count))) &&
+                 (tail == 0 || CopyTail(path, temp, static_cast<DWORD>(count))) &&
                  FlushFileBuffers(temp) != 0;
     whole = CloseHandle(temp) != 0 && whole;
     if (!whole) {
@@ -231,6 +283,7 @@ bool OverwriteFileStart(const std::string& path, const void* bytes, int32_t coun
     if (file == NoFile) {
         return false;
     }
+    RemoveLeftoverTemporaries(path);
     bool written = false;
     switch (ReplaceByNewFile(path, &file, bytes, count)) {
     case Replaced::Done:
