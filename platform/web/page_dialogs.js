@@ -178,6 +178,53 @@
     return entry.token;
   }
 
+  // The page's own question before it replaces the stored results: lines of text, the
+  // accepting button and Cancel, the default, which Enter, Escape and the close box give.
+  // Nothing else on the page takes input until it is answered. Resolves to true on accept.
+  function ask(caption, lines, acceptLabel) {
+    return new Promise((resolve) => {
+      const entry = openLayer('dialog-layer');
+      const rest = [document.getElementById('desk'), document.getElementById('bar')];
+      for (const part of rest) part.inert = true;
+      const answer = (accepted) => {
+        if (entry.ended) return;
+        entry.ended = true;
+        for (const part of rest) part.inert = false;
+        closeLayer(entry);
+        resolve(accepted);
+      };
+      const {box, body} = dialogBox(entry, caption, () => answer(false));
+      const message = document.createElement('div');
+      message.className = 'message question';
+      message.id = 'message-' + entry.token;
+      const text = document.createElement('div');
+      text.className = 'lines';
+      for (const line of lines) {
+        const p = document.createElement('p');
+        p.textContent = line;
+        text.appendChild(p);
+      }
+      message.appendChild(text);
+      body.appendChild(message);
+      box.setAttribute('aria-describedby', message.id);
+      const row = document.createElement('div');
+      row.className = 'buttons';
+      body.appendChild(row);
+      button(row, acceptLabel, () => answer(true));
+      const cancel = button(row, 'Cancel', () => answer(false), true);
+      // Tab goes round the box's buttons, the close box included, and never leaves it.
+      const close = box.querySelector('.close-box');
+      box.addEventListener('keydown', (event) => {
+        if (event.key !== 'Tab') return;
+        const [from, to] = event.shiftKey ? [close, cancel] : [cancel, close];
+        if (document.activeElement !== from) return;
+        event.preventDefault();
+        to.focus();
+      });
+      cancel.focus();
+    });
+  }
+
   // The Options dialog. The level's field takes any text, as the Windows edit does, and the
   // game reads it on OK; the up-down beside it (and the arrow keys) steps the level within
   // low..high from the level the field shows, or from the last one it showed.
@@ -355,7 +402,7 @@
   }
 
 
-  Object.assign(page, {openMenu, openMessageBox, openOptions, openName, openTop10, describeTop10,
-                       takeEnded, endedText, openAbout, startAboutTicks, closeAbout, aboutShowing,
-                       modalOpen: () => layers.length > 0});
+  Object.assign(page, {openMenu, openMessageBox, ask, openOptions, openName, openTop10,
+                       describeTop10, takeEnded, endedText, openAbout, startAboutTicks,
+                       closeAbout, aboutShowing, modalOpen: () => layers.length > 0});
 })(QuenmirePage);

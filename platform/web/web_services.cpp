@@ -9,6 +9,7 @@
 
 #include "platform/posix/posix_write.h"
 #include "platform/web/web_layer.h"
+#include "results/results_file.h"
 
 namespace {
 
@@ -20,7 +21,8 @@ constexpr char StoreFolder[] = "/quenmire/";
 EM_ASYNC_JS(bool, AcquirePageLock, (const char* name),
             { return await QuenmirePage.acquireLock(UTF8ToString(name)); });
 EM_JS(void, ReleasePageLock, (), { QuenmirePage.unlock(); });
-EM_ASYNC_JS(void, MountPageStore, (), { await QuenmirePage.mountStore(FS, IDBFS); });
+// The mask lets the page read the tables of a file it is asked to import.
+EM_ASYNC_JS(void, MountPageStore, (int mask), { await QuenmirePage.mountStore(FS, IDBFS, mask); });
 EM_ASYNC_JS(int, DecodePageBitmap, (int id, int32_t* size), {
     const image = await QuenmirePage.decodeBitmap(id);
     if (!image)
@@ -115,7 +117,7 @@ void ReleaseInstanceLock() {
 
 void InitPlatform() {
     // Only the copy that holds the lock gets here, so a refused tab never touches the store.
-    MountPageStore();
+    MountPageStore(ResultsMask);
 }
 
 void RegisterPlatformClasses(const char*, const char*) {}

@@ -14,41 +14,20 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 
+const {Buttons, waitFor, step, failedSteps, startServer, launch, openGame, windowOrigin, settle,
+       clickWindow, pressButton, topDialog, menuItems, chooseMenuItem, pressDialogButton,
+       top10Text, winGame, rowsOf} = require('./web_harness.js');
+
 const site = process.env.QUENMIRE_SITE;
 const source = process.env.QUENMIRE_SOURCE_DIR;
-const puppeteer = require(path.join(process.env.QUENMIRE_NPM_DIR, 'node_modules', 'puppeteer-core'));
 const resultsTool = process.env.QUENMIRE_RESULTS_TOOL;
 const figuresFile = process.env.QUENMIRE_WEB_FIGURES;
 
 // Layout of the window (skin/layout.h).
 const BoardRect = [20, 98, 337, 397];
-const Buttons = {file: [55, 70, 111, 91], options: [112, 70, 232, 91], help: [233, 70, 302, 91],
-                 minimize: [304, 73, 322, 90], close: [325, 73, 343, 90]};
 const Counters = [[153, 408, 200, 422], [250, 408, 280, 422]];
 
 // ---- Small helpers -----------------------------------------------------------------------
-
-// Polls check until it gives a true value, or fails after patience milliseconds.
-async function waitFor(what, check, patience = 10000) {
-  const start = Date.now();
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() - start > patience) throw new Error('timed out waiting for ' + what);
-    await new Promise((resolve) => setTimeout(resolve, 20));
-  }
-}
-
-let failures = 0;
-async function step(name, body) {
-  try {
-    await body();
-    console.log('ok - ' + name);
-  } catch (error) {
-    failures += 1;
-    console.log('not ok - ' + name + '\n  ' + (error.stack || error).toString().replace(/\n/g, '\n  '));
-  }
-}
 
 // An 8-bit or 24-bit Windows bitmap as RGB rows, top-down.
 function readBmp(file) {
@@ -78,39 +57,6 @@ function inside(rect, x, y) {
   return x >= rect[0] && x < rect[2] && y >= rect[1] && y < rect[3];
 }
 
-// ---- The server and the browser ----------------------------------------------------------
-
-function startServer() {
-  const server = childProcess.spawn('/usr/bin/python3',
-    [path.join(source, 'scripts', 'web_serve.py'), site, '--port', '0', '--quiet'],
-    {stdio: ['ignore', 'pipe', 'inherit']});
-  return new Promise((resolve, reject) => {
-    server.stdout.once('data', (line) => resolve({server, address: line.toString().trim()}));
-    server.once('exit', (code) => reject(new Error('the server ended with ' + code)));
-  });
-}
-
-async function launch(profile) {
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--disable-dev-shm-usage',
-                '--user-data-dir=' + profile];
-  // Chromium's sandbox refuses to run as root; as any other user it stays on.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args,
-                           userDataDir: profile, protocolTimeout: 60000});
-}
-
-async function openGame(browser, address) {
-  const page = await browser.newPage();
-  await page.setViewport({width: 900, height: 700});
-  page.on('pageerror', (error) => console.log('# page error: ' + error.message));
-  await page.goto(address);
-  await waitFor('the game to start or be refused',
-                () => page.evaluate(() => ['running', 'refused'].includes(document.body.dataset.state)));
-  return page;
-}
-
 // The window's pixels: RGBA of the canvas, read back from the page.
 async function windowPixels(page, rect = [0, 0, 362, 427]) {
   const data = await page.evaluate((r) => {
@@ -120,14 +66,6 @@ async function windowPixels(page, rect = [0, 0, 362, 427]) {
   return Uint8Array.from(data);
 }
 
-async function windowOrigin(page) {
-  return page.evaluate(() => {
-    const box = document.getElementById('game').getBoundingClientRect();
-    return [box.left, box.top];
-  });
-}
-
-// Waits until the game has taken every event and waits for the next.
 // The table of Options field texts that every build answers alike (tests/level_field_cases.h).
 function levelFieldCases() {
   const header = fs.readFileSync(path.join(source, 'tests', 'level_field_cases.h'), 'utf8');
@@ -136,56 +74,6 @@ function levelFieldCases() {
                            (m) => ({text: JSON.parse(m[1]), chosen: m[2] === 'true', level: Number(m[3])}));
   assert.ok(cases.length > 10, 'the table of field texts was not found');
   return {start, cases};
-}
-
-async function settle(page) {
-  await waitFor('the game to take its events', () => page.evaluate(() => QuenmirePage.idle()));
-}
-
-async function clickWindow(page, x, y) {
-  const [left, top] = await windowOrigin(page);
-  await page.mouse.click(left + x, top + y);
-  await settle(page);
-}
-
-async function pressButton(page, name) {
-  const r = Buttons[name];
-  await clickWindow(page, Math.floor((r[0] + r[2]) / 2), Math.floor((r[1] + r[3]) / 2));
-}
-
-// The open dialog's caption, or null.
-async function topDialog(page) {
-  return page.evaluate(() => {
-    const boxes = document.querySelectorAll('[role=dialog]');
-    const box = boxes[boxes.length - 1];
-    return box ? box.querySelector('.caption').firstChild.textContent : null;
-  });
-}
-
-async function menuItems(page) {
-  return page.evaluate(() => Array.from(document.querySelectorAll('[role=menuitem]'),
-                                        (item) => item.getAttribute('aria-label')));
-}
-
-async function chooseMenuItem(page, label) {
-  await page.evaluate((wanted) => {
-    Array.from(document.querySelectorAll('[role=menuitem]'))
-      .find((item) => item.getAttribute('aria-label') === wanted).click();
-  }, label);
-  await settle(page);
-}
-
-async function pressDialogButton(page, label) {
-  await page.evaluate((wanted) => {
-    const boxes = document.querySelectorAll('[role=dialog]');
-    Array.from(boxes[boxes.length - 1].querySelectorAll('button'))
-      .find((b) => b.textContent === wanted).click();
-  }, label);
-  await settle(page);
-}
-
-async function top10Text(page) {
-  return page.evaluate(() => document.getElementById('top10-canvas').getAttribute('aria-label'));
 }
 
 const windowVisible = (page) => page.evaluate(() => !document.getElementById('game').hidden);
@@ -431,28 +319,9 @@ async function main() {
       assert.equal(await windowVisible(page), true);
     });
 
-    // Probing the cells of columns and rows 0..8 again and again catches every fox in fewer
-    // than 100 moves: a place in the table of level 9. Gives the caption of the dialog
-    // the end of the game opened.
-    async function winGame() {
-      let shown = null;
-      for (let pass = 0; pass < 6 && !shown; ++pass) {
-        for (let row = 0; row < 9 && !shown; ++row) {
-          for (let col = 0; col < 9 && !shown; ++col) {
-            shown = await topDialog(page);
-            if (!shown) await clickWindow(page, 20 + 32 * col + 15, 98 + 30 * row + 15);
-          }
-        }
-        shown = shown || await waitFor('the end of the game', () => topDialog(page), 3000).catch(() => null);
-      }
-      return shown;
-    }
-    const rowsOf = (text, name) =>
-      Array.from(text.matchAll(new RegExp(`(\\d+)\\. ${name} (\\d+);`, 'g')), (m) => [Number(m[1]), Number(m[2])]);
-
     let won = [];
     await step('a whole game is won and a name entered', async () => {
-      assert.equal(await winGame(), 'Enter your name');
+      assert.equal(await winGame(page), 'Enter your name');
       // Ł is not in Windows-1252 and becomes L; Ö is, and is kept.
       await page.keyboard.type('Web Łukasz Öberg');
       await page.keyboard.press('Enter');
@@ -472,7 +341,7 @@ async function main() {
       await pressButton(page, 'file');
       await chooseMenuItem(page, 'New Game');
       assert.equal(await topDialog(page), null);
-      assert.equal(await winGame(), 'Enter your name');
+      assert.equal(await winGame(page), 'Enter your name');
       assert.equal(await page.evaluate(() => document.querySelector('[role=dialog] input').value), 'Web Lukasz Öberg');
       await page.keyboard.press('Escape');
       await settle(page);
@@ -523,14 +392,18 @@ async function main() {
     await step('import takes a file the Linux build wrote, and the Top 10 shows it at once', async () => {
       const file = path.join(profile, 'import.dat');
       fs.writeFileSync(file, exported);
-      childProcess.execFileSync(resultsTool, ['write', file, '9', '1', 'From Linux', '7']);
+      // Into the first empty row: the file holds every stored result, so nothing is asked.
+      childProcess.execFileSync(resultsTool, ['write', file, '9', '3', 'From Linux', '99']);
       const chooser = await page.$('#import-file');
       await chooser.uploadFile(file);
       await waitFor('the import', () => page.evaluate(() => /imported/i.test(document.getElementById('status').textContent)));
+      assert.equal(await topDialog(page), null);
       await settle(page);
       await pressButton(page, 'file');
       await chooseMenuItem(page, 'Top 10');
-      assert.match(await top10Text(page), /^1\. From Linux 7;/);
+      const text = await top10Text(page);
+      assert.deepEqual(rowsOf(text, 'Web Lukasz Öberg'), won, text);
+      assert.match(text, /; 3\. From Linux 99;/);
       await pressDialogButton(page, 'OK');
     });
 
@@ -566,8 +439,7 @@ async function main() {
     server.kill();
     fs.rmSync(profile, {recursive: true, force: true});
   }
-  console.log(failures === 0 ? 'all steps passed' : `${failures} steps failed`);
-  return failures === 0 ? 0 : 1;
+  return failedSteps();
 }
 
 main().then((code) => process.exit(code), (error) => {
