@@ -7,6 +7,8 @@ function(quenmire_host_results_tool target output)
   set(sources ${CMAKE_SOURCE_DIR}/tests/e2e_wine/results_tool.cpp
               ${CMAKE_SOURCE_DIR}/results/results_file.cpp
               ${CMAKE_SOURCE_DIR}/platform/posix/posix_files.cpp
+              ${CMAKE_SOURCE_DIR}/platform/posix/posix_passing.cpp
+              ${CMAKE_SOURCE_DIR}/platform/posix/posix_trust.cpp
               ${CMAKE_SOURCE_DIR}/platform/posix/windows_1252.cpp)
   add_custom_command(OUTPUT ${output}
                      COMMAND ${QUENMIRE_HOST_CXX} -std=c++20 -O1 -Wall -Wextra -Werror

@@ -74,10 +74,13 @@ inline constexpr int32_t CopiedTailLimit = 64 * 1024; // longer tails are kept b
 // one: the new contents go to a file of their own in the same folder, which is flushed to
 // disk and then renamed over the old. Where renaming cannot be done or would change what
 // the path means (only the file, not its folder, may be written; the path is a link or one
-// of several names of the file; the new file could not be given the old one's owner), the
-// bytes are written in place and flushed. Nothing is created: false, with nothing written,
-// when the file is missing or cannot be opened for writing, and also when the new contents
-// could not be made whole (a full disk), which leaves the old file as it was.
+// of several names of the file; the new file could not be given the old one's owner), or
+// where it would copy more than CopiedTailLimit bytes after them, so that a save costs the
+// same for any file, the bytes are written in place and flushed. The save never writes
+// through a link that someone else made or could change, and removes the new files of
+// earlier saves that were killed on the way. Nothing is created: false, with nothing written, when
+// the file is missing or cannot be opened for writing, and also when the new contents could not be
+// made whole (a full disk), which leaves the old file as it was.
 bool OverwriteFileStart(const std::string& path, const void* bytes, int32_t count);
 
 // The executable's folder with its closing separator, or "" when it cannot be told (the
@@ -91,15 +94,27 @@ std::string ExecutableFolder();
 // cut or turned into another name).
 bool PathFits(const std::string& path);
 
-// Where the results file may live, asked by LoadResources.
-// True when new files can be made in folder (the executable's; "" is the current folder).
-bool GameFolderWritable(const std::string& folder);
+// Where the game's files may come from and the results file may live, asked by
+// LoadResources.
+// True when folder (the executable's; "" is the current folder) is the player's own: the
+// player owns it, nobody else can write into it, and the player can make files in it.
+bool GameFolderIsPlayers(const std::string& folder);
+// True when someone other than the player and the system's administrator could make path
+// name other contents (a folder others can write into, another user's file or link, a
+// link to such a place): the game then neither reads it as its own nor writes it.
+bool OthersCanReplace(const std::string& path);
 // The player's own folder for the game's files, with its closing separator, made (for the
-// player alone) when missing; "" where the platform keeps none or it cannot be made.
+// player alone) when missing; "" where the platform keeps none, it cannot be made, or it is
+// not the player's alone.
 std::string PlayerDataFolder();
 // Makes the new file path holding the count bytes of data, all or nothing: false, and no
 // file at path, when one stands there already or the bytes cannot all be written.
 bool CreateFileHolding(const std::string& path, const void* data, int32_t count);
+// Keeps every other process from working on the results file at path until the lock is
+// released or this process ends, whatever user or environment it runs under; false when
+// another process holds it. Where the system cannot lock, it goes on without the lock.
+bool LockResultsFile(const std::string& path);
+void ReleaseResultsLock();
 
 // ---------------------------------------------------------------------------------------
 // Start-up and shutdown. Called by RunApplication.

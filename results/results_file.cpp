@@ -9,6 +9,7 @@
 
 ResultsTableBlock ResultsTable;
 std::string ResultsPath;
+bool ResultsReadOnly = false;
 const uint8_t ResultsMask = ResultsMaskSetting;
 
 namespace {
@@ -76,7 +77,7 @@ void LoadResults() {
     FileHandle file = OpenFileForReading(ResultsPath);
     if (file == NoFile) {
         ResetResults();
-        if (!FileExists(ResultsPath)) {
+        if (!ResultsReadOnly && !FileExists(ResultsPath)) {
             file = CreateEmptyFile(ResultsPath);
         }
         if (file == NoFile) {
@@ -98,7 +99,7 @@ void LoadResults() {
 }
 
 void SaveResults() {
-    if (!TableFromFile) {
+    if (!TableFromFile || ResultsReadOnly) {
         return;
     }
     ScrambleResults();

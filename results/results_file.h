@@ -25,6 +25,9 @@ static_assert(sizeof(ResultsTableBlock) == 4320);
 extern ResultsTableBlock ResultsTable;
 // The full path of the results file, set at start-up.
 extern std::string ResultsPath;
+// Set at start-up when the file at ResultsPath is only shown: it lies where others could
+// change it and the player has no folder of their own. It is then never made or written.
+extern bool ResultsReadOnly;
 // The one-byte mask of the file, a build setting.
 extern const uint8_t ResultsMask;
 

@@ -227,4 +227,23 @@ TEST(ResultsPath, AnEmptyPathGivesEmptyTablesAndWritesNothing) {
     EXPECT_TRUE(AllRowsEmpty());
 }
 
+// A table only shown (a shared folder, and no folder of the player's) is read as it
+// stands, and nothing makes or writes the file.
+TEST_F(ResultsFile, ATableOnlyShownIsNeverMadeNorWritten) {
+    ResultsReadOnly = true;
+    LoadResults();
+    EXPECT_TRUE(AllRowsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(ResultsPath)) << "a missing file was made";
+
+    Bytes image = EmptyImage();
+    PutRow(image, 9, 1, "Shown", 20);
+    WriteResultsFile(image);
+    LoadResults();
+    EXPECT_EQ(EntryName(RowOf(9, 1)), "Shown");
+    std::strcpy(ResultsTable.Rows[9 - 4][0].Name, "Mine");
+    SaveResults();
+    EXPECT_EQ(ReadResultsFile(), image);
+    ResultsReadOnly = false;
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// Where the results file lives: the game's folder when it can be written, else the player's.
+// Where the results file lives: the game's folder when it is the player's, else the player's.
 #include "shell/results_place.h"
 
 #include <cstdint>
@@ -9,11 +9,31 @@
 
 namespace {
 
-// Copies the table beside the executable to the player's new file. Only a whole table is
-// copied (the first 4320 bytes, all the game ever reads): a shorter file holds no table
-// and would load as an empty one. If the copy fails, nothing is left at to, and
-// LoadResults makes the file empty as it makes any missing one.
+// Whether the player's file holds nothing yet: missing, or left empty by a start whose
+// copy failed (a full disk), which must not keep the table from ever being copied.
+enum class Players { Missing, Empty, Holding };
+
+Players LookAtPlayersFile(const std::string& path) {
+    if (!FileExists(path)) {
+        return Players::Missing;
+    }
+    FileHandle file = OpenFileForReading(path);
+    char first = 0;
+    int32_t read = file == NoFile ? -1 : ReadFileBytes(file, &first, 1);
+    CloseFile(file);
+    return read == 0 ? Players::Empty : Players::Holding;
+}
+
+// Copies the table beside the executable to the player's file while that holds nothing.
+// Only a whole table is copied (the first 4320 bytes, all the game ever reads): a shorter
+// file holds no table and would load as an empty one. If the copy fails, the player's file
+// stays as it was (or missing, for LoadResults to make empty), and the next start tries
+// again.
 void SeedResultsFile(const std::string& from, const std::string& to) {
+    const Players players = LookAtPlayersFile(to);
+    if (players == Players::Holding || from.empty() || OthersCanReplace(from)) {
+        return;
+    }
     FileHandle file = OpenFileForReading(from);
     if (file == NoFile) {
         return;
@@ -21,26 +41,37 @@ void SeedResultsFile(const std::string& from, const std::string& to) {
     uint8_t table[sizeof(ResultsTableBlock)];
     int32_t read = SeekFileStart(file) ? ReadFileBytes(file, table, sizeof table) : -1;
     CloseFile(file);
-    if (read == static_cast<int32_t>(sizeof table)) {
+    if (read != static_cast<int32_t>(sizeof table)) {
+        return;
+    }
+    if (players == Players::Missing) {
         CreateFileHolding(to, table, read);
+    } else {
+        OverwriteFileStart(to, table, read);
     }
 }
 
 } // namespace
 
-std::string PlaceResultsFile(const std::string& folder) {
-    std::string beside = PathBeside(folder, ResultsFileName);
-    if (GameFolderWritable(folder)) {
-        return beside;
+bool TakeResultsFile(const std::string& folder) {
+    const std::string beside = PathBeside(folder, ResultsFileName);
+    const bool besideIsPlayers = GameFolderIsPlayers(folder);
+    std::string own = besideIsPlayers ? std::string() : PlayerDataFolder();
+    if (!own.empty()) {
+        own = PathBeside(own, ResultsFileName);
     }
-    std::string own = PlayerDataFolder();
-    std::string path = own.empty() ? own : PathBeside(own, ResultsFileName);
-    if (path.empty()) {
-        return beside;
+    ResultsPath = own.empty() ? beside : own;
+    // Without a folder of the player's, the table beside the game is still shown.
+    ResultsReadOnly =
+        !besideIsPlayers && own.empty() && (beside.empty() || OthersCanReplace(beside));
+    if (ResultsReadOnly || ResultsPath.empty()) {
+        return true;
     }
-    // Once only: after that the player's file is the player's own.
-    if (!beside.empty() && !FileExists(path)) {
-        SeedResultsFile(beside, path);
+    if (!LockResultsFile(ResultsPath)) {
+        return false;
     }
-    return path;
+    if (!own.empty()) {
+        SeedResultsFile(beside, own);
+    }
+    return true;
 }

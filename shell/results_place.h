@@ -3,11 +3,13 @@
 
 #include <string>
 
-// The path of the results file for a game in folder (the executable's). Beside the
-// executable whenever that folder can be written (the portable folder, a per-user install,
-// Windows). Otherwise, in a system-wide install, in the player's own data folder, so that
-// every player of the machine keeps a table; a file missing there starts as a copy of the
-// table beside the executable, when a whole one is there. With no such folder it stays
-// beside the executable, where the game shows the table and cannot keep a result.
-// "" when the platform cannot use the path (see PathBeside).
-std::string PlaceResultsFile(const std::string& folder);
+// Chooses the results file for a game in folder (the executable's) and takes it for this
+// run: sets ResultsPath and ResultsReadOnly, and locks the file. Beside the executable
+// whenever that folder is the player's own (the portable folder, a per-user install,
+// Windows). Otherwise (a system-wide install, a folder shared with other users) in the
+// player's own data folder, so that every player of the machine keeps a table; a file
+// missing or empty there starts as a copy of the table beside the executable, when a
+// whole one is there that nobody but the administrator could have put there. With no such
+// folder the table beside the executable is shown, and kept only where nobody else could
+// change that file. False when another copy of the game works on the same file.
+bool TakeResultsFile(const std::string& folder);

@@ -65,6 +65,8 @@ class Folders {
         if (!Base.empty()) {
             fs::create_directory(Base / "game");
             fs::create_directory(Base / "player");
+            // The player's own whatever the umask: only such a folder is saved into.
+            fs::permissions(Base / "player", fs::perms(0755));
         }
     }
     ~Folders() {
@@ -82,12 +84,14 @@ enum Place { Beside, Players };
 
 struct PlaceCase {
     const char* Name;
-    bool Writable;                // the game's folder can be written
+    bool Players;                 // the game's folder is the player's own
     bool PlayerFolder;            // the platform has a player's folder
     std::optional<Bytes> Shipped; // the file beside the executable, if any
+    bool Replaceable;             // others could have put the file beside the executable
     std::optional<Bytes> Earlier; // the player's file, if one is there already
-    bool CopyFails;               // writing the player's file fails (a full disk)
+    bool CopyFails;               // making the player's file fails (a full disk)
     Place Expected;
+    bool ReadOnly;                     // the table is only shown
     std::optional<Bytes> PlayersAfter; // the player's file after the placing (none: absent)
 };
 
@@ -99,28 +103,34 @@ TEST_F(ResultsPlaceTest, ThePlaceAndTheSeedCopyFollowWhatTheFoldersAllow) {
     const Bytes longer = Appended(shipped, Bytes(100, 0x77));
     const Bytes shortFile(shipped.begin(), shipped.begin() + 4319);
     const PlaceCase cases[] = {
-        {"a writable folder keeps it beside the game", true, true, shipped, std::nullopt, false,
-         Beside, std::nullopt},
-        {"a writable folder without a file: beside, nothing copied", true, true, std::nullopt,
-         std::nullopt, false, Beside, std::nullopt},
+        {"the player's folder keeps it beside the game", true, true, shipped, false, std::nullopt,
+         false, Beside, false, std::nullopt},
+        {"the player's folder without a file: beside, nothing copied", true, true, std::nullopt,
+         false, std::nullopt, false, Beside, false, std::nullopt},
         {"a system-wide install: the player's, a copy of the shipped table", false, true, shipped,
-         std::nullopt, false, Players, shipped},
-        {"a longer shipped file: its table is copied, the rest is not", false, true, longer,
-         std::nullopt, false, Players, shipped},
-        {"nothing shipped: the player's, made later by loading", false, true, std::nullopt,
-         std::nullopt, false, Players, std::nullopt},
-        {"a shipped file short of a table: nothing copied", false, true, shortFile, std::nullopt,
-         false, Players, std::nullopt},
-        {"an empty shipped file: nothing copied", false, true, Bytes{}, std::nullopt, false,
-         Players, std::nullopt},
-        {"the player's file is kept, never copied over", false, true, shipped, mine, false, Players,
-         mine},
-        {"an empty player's file is the player's too", false, true, shipped, Bytes{}, false,
-         Players, Bytes{}},
-        {"a copy that fails leaves no file", false, true, shipped, std::nullopt, true, Players,
-         std::nullopt},
-        {"no player's folder: beside the game, as before", false, false, shipped, std::nullopt,
-         false, Beside, std::nullopt},
+         false, std::nullopt, false, Players, false, shipped},
+        {"a longer shipped file: its table is copied, the rest is not", false, true, longer, false,
+         std::nullopt, false, Players, false, shipped},
+        {"nothing shipped: the player's, made later by loading", false, true, std::nullopt, false,
+         std::nullopt, false, Players, false, std::nullopt},
+        {"a shipped file short of a table: nothing copied", false, true, shortFile, false,
+         std::nullopt, false, Players, false, std::nullopt},
+        {"an empty shipped file: nothing copied", false, true, Bytes{}, false, std::nullopt, false,
+         Players, false, std::nullopt},
+        {"a file others could have put there is never copied", false, true, shipped, true,
+         std::nullopt, false, Players, false, std::nullopt},
+        {"the player's file is kept, never copied over", false, true, shipped, false, mine, false,
+         Players, false, mine},
+        {"an empty player's file (an earlier copy failed) is copied into", false, true, shipped,
+         false, Bytes{}, false, Players, false, shipped},
+        {"an empty player's file and nothing to copy stays empty", false, true, shortFile, false,
+         Bytes{}, false, Players, false, Bytes{}},
+        {"a copy that fails leaves no file", false, true, shipped, false, std::nullopt, true,
+         Players, false, std::nullopt},
+        {"no player's folder: beside the game, as before", false, false, shipped, false,
+         std::nullopt, false, Beside, false, std::nullopt},
+        {"no player's folder, and others could change the file: only shown", false, false, shipped,
+         true, std::nullopt, false, Beside, true, std::nullopt},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -136,16 +146,22 @@ TEST_F(ResultsPlaceTest, ThePlaceAndTheSeedCopyFollowWhatTheFoldersAllow) {
         if (c.Earlier) {
             WriteBytes(players, *c.Earlier);
         }
-        Fake.FolderWritable = c.Writable;
+        Fake.FolderIsPlayers = c.Players;
         Fake.PlayerFolder = c.PlayerFolder ? folders.Player() : "";
         Fake.HoldingFails = c.CopyFails;
+        if (c.Replaceable) {
+            Fake.Replaceable.insert(beside.string());
+        }
 
-        std::string path = PlaceResultsFile(folders.Game());
+        EXPECT_TRUE(TakeResultsFile(folders.Game()));
 
         EXPECT_EQ(Fake.FolderAsked, folders.Game());
-        EXPECT_EQ(path, (c.Expected == Beside ? beside : players).string());
+        EXPECT_EQ(ResultsPath, (c.Expected == Beside ? beside : players).string());
+        EXPECT_EQ(ResultsReadOnly, c.ReadOnly);
+        // A file only shown takes no lock: players sharing it never keep each other out.
+        EXPECT_EQ(Fake.ResultsLocked, c.ReadOnly ? "" : ResultsPath);
         // A portable game never makes a folder in the player's home.
-        EXPECT_EQ(Fake.PlayerFolderAsked, c.Writable ? 0 : 1);
+        EXPECT_EQ(Fake.PlayerFolderAsked, c.Players ? 0 : 1);
         if (c.PlayersAfter) {
             EXPECT_EQ(ReadBytes(players), *c.PlayersAfter);
         } else {
@@ -167,10 +183,10 @@ TEST_F(ResultsPlaceTest, TheCopyIsMadeOnceAndThenThePlayersFileGoesItsOwnWay) {
     ASSERT_FALSE(folders.Base.empty());
     const fs::path beside = folders.Game() + "foxres.dat";
     WriteBytes(beside, ShippedTable());
-    Fake.FolderWritable = false;
+    Fake.FolderIsPlayers = false;
     Fake.PlayerFolder = folders.Player();
 
-    ResultsPath = PlaceResultsFile(folders.Game());
+    ASSERT_TRUE(TakeResultsFile(folders.Game()));
     LoadResults();
     EXPECT_EQ(EntryName(RowOf(9, 1)), "Admin");
     EXPECT_EQ(RowOf(9, 1).Moves, 31);
@@ -182,7 +198,7 @@ TEST_F(ResultsPlaceTest, TheCopyIsMadeOnceAndThenThePlayersFileGoesItsOwnWay) {
     SaveResults();
     WriteBytes(beside, PlayersTable()); // the administrator ships another table later
 
-    ResultsPath = PlaceResultsFile(folders.Game());
+    ASSERT_TRUE(TakeResultsFile(folders.Game()));
     LoadResults();
     EXPECT_EQ(EntryName(RowOf(9, 1)), "Player");
     EXPECT_EQ(RowOf(9, 1).Moves, 15);
@@ -193,11 +209,11 @@ TEST_F(ResultsPlaceTest, AFailedCopyGivesTheUsualEmptyFileOnLoading) {
     Folders folders;
     ASSERT_FALSE(folders.Base.empty());
     WriteBytes(folders.Game() + "foxres.dat", ShippedTable());
-    Fake.FolderWritable = false;
+    Fake.FolderIsPlayers = false;
     Fake.PlayerFolder = folders.Player();
     Fake.HoldingFails = true;
 
-    ResultsPath = PlaceResultsFile(folders.Game());
+    ASSERT_TRUE(TakeResultsFile(folders.Game()));
     LoadResults();
 
     EXPECT_EQ(ResultsPath, folders.Player() + "foxres.dat");
@@ -210,7 +226,7 @@ TEST_F(ResultsPlaceTest, TheFontAndTheHelpPageStayInTheGamesFolder) {
     Folders folders;
     ASSERT_FALSE(folders.Base.empty());
     Fake.Folder = folders.Game();
-    Fake.FolderWritable = false;
+    Fake.FolderIsPlayers = false;
     Fake.PlayerFolder = folders.Player();
     LoadResources();
     EXPECT_EQ(FontPath, folders.Game() + "WILLROGE.ttf");

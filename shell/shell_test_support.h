@@ -37,6 +37,7 @@ class ShellTest : public ::testing::Test {
         FontPath.clear();
         HelpPath.clear();
         ResultsPath.clear();
+        ResultsReadOnly = false;
         InitGlobals();
         Fake.CommandSink = OnCommand;
     }

@@ -46,7 +46,7 @@ void InitGlobals() {
     PlayerName[0] = '\0';
 }
 
-void LoadResources() {
+bool LoadResources() {
     for (const SheetResource& sheet : Sheets) {
         LoadBitmapResource(sheet.Id, sheet.Image);
     }
@@ -54,11 +54,18 @@ void LoadResources() {
     std::string folder = ExecutableFolder();
     FontPath = PathBeside(folder, FontFileName);
     HelpPath = PathBeside(folder, HelpFileName);
-    // The font and the help page always come from the game's folder; the results only
-    // while that folder can be written (see PlaceResultsFile).
-    ResultsPath = PlaceResultsFile(folder);
+    // The font and the help page always come from the game's folder, unless others could
+    // have put them there (a folder shared with other users): then they count as missing.
+    // The results come from there only while that folder is the player's (see
+    // TakeResultsFile).
+    for (std::string* path : {&FontPath, &HelpPath}) {
+        if (!path->empty() && OthersCanReplace(*path)) {
+            path->clear();
+        }
+    }
     // An empty FontPath is a missing font file: the platform's fonts fall back quietly.
     LoadFonts(FontPath);
+    return TakeResultsFile(folder);
 }
 
 void ReleaseResources() {
@@ -67,6 +74,7 @@ void ReleaseResources() {
         FreeCoreImage(sheet.Image);
     }
     ReleaseFonts(FontPath);
+    ReleaseResultsLock();
     ReleaseInstanceLock();
 }
 
@@ -77,7 +85,12 @@ int32_t RunApplication() {
     InitPlatform();
     RegisterWindowClasses();
     InitGlobals();
-    LoadResources();
+    // Another copy of the game, under another environment, already works on the same
+    // results file: this one leaves as a second copy does.
+    if (!LoadResources()) {
+        ReleaseResources();
+        return AlreadyRunningCode;
+    }
     // Without a window nothing could be played and nothing would ever end the loop, which
     // would hold the lock and turn every later start away: go down at once instead.
     if (!CreateMainWindow()) {

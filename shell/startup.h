@@ -18,20 +18,21 @@ inline constexpr char HelpFileName[] = "help.html";
 inline constexpr char ResultsFileName[] = "foxres.dat";
 
 // Full paths of the font file and the help page, set by LoadResources; empty when the
-// folder and the name together cannot be used as a path, so that file is never touched.
+// folder and the name together cannot be used as a path, or when someone other than the
+// player could have put the file there, so that file is never touched.
 extern std::string FontPath;
 extern std::string HelpPath;
 
 // Exit codes besides the loop's quit code (0 after a normal end).
-inline constexpr int32_t AlreadyRunningCode = 1; // another copy holds the lock
+inline constexpr int32_t AlreadyRunningCode = 1; // another copy holds a lock
 inline constexpr int32_t NoWindowCode = 2;       // the main window could not be made
 
 // The whole life of the program: the instance lock, the platform, the globals, the
 // resources, the main window, the cell timer, the first deal, the message loop and the
 // release of everything. Returns the exit code for main to return: the quit code of the
-// loop (0 after a normal end); AlreadyRunningCode at once, before anything is shown, when
-// another copy already holds the lock; NoWindowCode, with everything released and no game
-// dealt, when the main window could not be made.
+// loop (0 after a normal end); AlreadyRunningCode, before anything is shown, when another
+// copy already holds the instance lock or works on the same results file; NoWindowCode, with
+// everything released and no game dealt, when the main window could not be made.
 int32_t RunApplication();
 
 // The main window's class and the About control's class, as far as the platform has them.
@@ -40,10 +41,11 @@ void RegisterWindowClasses();
 // rectangles and StateNormal, the painter's sprite table, Level 9 and an empty PlayerName.
 void InitGlobals();
 // The four bitmaps into SkinBitmap, CellSheet, ButtonSheet and DigitSheet, the font and
-// help page paths beside the executable, the results file's path (PlaceResultsFile) and
-// the two fonts.
-void LoadResources();
-// In this order: the back buffer, the four bitmaps, the fonts, the instance lock.
+// help page paths beside the executable, the two fonts and the results file
+// (TakeResultsFile). False when another copy works on that results file.
+bool LoadResources();
+// In this order: the back buffer, the four bitmaps, the fonts, the results file's lock,
+// the instance lock.
 void ReleaseResources();
 
 // folder + name without any length limit, or "" when the platform cannot use that path.

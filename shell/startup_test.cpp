@@ -55,6 +55,33 @@ TEST_F(StartupTest, ASecondCopyEndsWithOneBeforeAnythingIsDoneOrShown) {
     EXPECT_EQ(Fake.InstanceLocksReleased, 0) << "the lock was never ours";
 }
 
+// A copy started under another environment, which the instance lock did not keep out,
+// still never works on a results file another copy holds: it ends as a second copy does,
+// having shown nothing and with everything it took released.
+TEST_F(StartupTest, ACopyWhoseResultsFileAnotherHoldsEndsWithOne) {
+    ProvideBitmaps();
+    Fake.ResultsLockHeld = true;
+    EXPECT_EQ(RunApplication(), AlreadyRunningCode);
+    EXPECT_FALSE(Fake.WindowCreated);
+    EXPECT_FALSE(Fake.WindowShown);
+    EXPECT_EQ(Fake.TimersSet, 0);
+    EXPECT_EQ(SkinBitmap.Pixels, nullptr);
+    EXPECT_EQ(Fake.InstanceLocksReleased, 1);
+    EXPECT_TRUE(Fake.Repaints.empty());
+}
+
+// The font and the help page that others could have put in the game's folder (a folder
+// shared with other users) count as missing; the game then uses the desktop's font and
+// the Help command does nothing.
+TEST_F(StartupTest, AFontOrHelpPageOthersCouldReplaceIsNeverUsed) {
+    Fake.Folder = "/games/shared/";
+    Fake.Replaceable = {"/games/shared/WILLROGE.ttf", "/games/shared/help.html"};
+    ASSERT_TRUE(LoadResources());
+    EXPECT_EQ(FontPath, "");
+    EXPECT_EQ(HelpPath, "");
+    EXPECT_EQ(Fake.FontsLoaded, std::vector<std::string>{""});
+}
+
 // What the message loop found when it started, and how it ended.
 struct LoopView {
     bool Initialised;

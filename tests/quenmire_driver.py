@@ -285,18 +285,19 @@ class Game:
 
     folder: where the program is (binary, by default the game, is copied there as Quenmire
     unless copy is False); runtime: a private runtime folder for its lock (made when None);
-    user: run as this uid (root only); home: the player's home folder (a fresh one when
-    None), kept from one run to the next by passing it again. command: the argv that starts
+    user: run as this uid (root only), in the groups of the list groups; home: the player's
+    home folder (a fresh one when None), kept from one run to the next by passing it again. command: the argv that starts
     the game instead of the program in folder (an installed game's command); launcher: that
     command hands the game to the desktop and ends (gio launch, gtk-launch), so the game is
     found by its window."""
 
     def __init__(self, display, folder, runtime=None, user=None, opener=None, copy=True,
                  data_files=("WILLROGE.ttf", "help.html"), extra_env=None, home=None,
-                 command=None, launcher=False, binary=None):
+                 command=None, launcher=False, binary=None, groups=()):
         self.display = display
         self.folder = folder
         self.user = user
+        self.groups = list(groups)
         self.command = command
         self.launcher = launcher
         self.scratch = tempfile.mkdtemp(prefix="quenmire-faults-run-")
@@ -349,12 +350,13 @@ class Game:
         program = argv0 if argv0 is not None else os.path.join(fs(self.folder), b"Quenmire")
         argv = list(self.command) if self.command is not None else [program]
         user = self.user
+        groups = self.groups
 
         def prepare():
             for step in cwd_steps:
                 os.chdir(step)
             if user is not None:
-                os.setgroups([])
+                os.setgroups(groups)
                 os.setgid(user)
                 os.setuid(user)
             # After the change of user, which clears it.

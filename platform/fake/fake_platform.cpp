@@ -109,9 +109,13 @@ std::string ExecutableFolder() {
     return Fake.Folder;
 }
 
-bool GameFolderWritable(const std::string& folder) {
+bool GameFolderIsPlayers(const std::string& folder) {
     Fake.FolderAsked = folder;
-    return Fake.FolderWritable;
+    return Fake.FolderIsPlayers;
+}
+
+bool OthersCanReplace(const std::string& path) {
+    return Fake.Replaceable.count(path) != 0;
 }
 
 std::string PlayerDataFolder() {
@@ -139,6 +143,15 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
         std::filesystem::remove(path, ignored);
     }
     return whole;
+}
+
+bool LockResultsFile(const std::string& path) {
+    Fake.ResultsLocked = path;
+    return !Fake.ResultsLockHeld;
+}
+
+void ReleaseResultsLock() {
+    Fake.ResultsLocked.clear();
 }
 
 bool AcquireInstanceLock(const char* name) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,14 +109,19 @@ struct FakePlatform {
     // Bitmap resources by id 100..103; an empty image makes loading fail.
     CoreImage Bitmaps[4]{};
     std::string Folder = "";
-    // Where the results file may live: whether the game's folder can be written (and the
+    // Where the results file may live: whether the game's folder is the player's (and the
     // folder last asked about), the player's own folder ("" for none; not made by the
-    // fake), and whether CreateFileHolding fails as a full disk would.
-    bool FolderWritable = true;
+    // fake), and whether CreateFileHolding fails as a full disk would. The paths others
+    // could replace, and the results file's lock: the path locked last ("" once released)
+    // and whether another copy holds it.
+    bool FolderIsPlayers = true;
     std::string FolderAsked;
     std::string PlayerFolder = "";
     int32_t PlayerFolderAsked = 0;
     bool HoldingFails = false;
+    std::set<std::string> Replaceable;
+    std::string ResultsLocked;
+    bool ResultsLockHeld = false;
 
     // Start-up and shutdown, for the shell's tests.
     bool InstanceLockHeld = false; // another copy holds the lock: AcquireInstanceLock fails

@@ -1,12 +1,14 @@
 // The file services on POSIX: open, create and read with plain descriptors, and replace a
 // file's start so that a crash leaves the old file or the new one.
-#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_passing.h"
+#include "platform/posix/posix_trust.h"
 
 namespace {
 
@@ -122,8 +124,6 @@ bool WriteInPlace(int fd, const void* bytes, int32_t count) {
            ::fsync(fd) == 0;
 }
 
-enum class Replaced { Done, Failed, NotHere };
-
 struct FolderAndName {
     std::string Folder;
     std::string Name;
@@ -137,127 +137,171 @@ FolderAndName SplitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// A name of its own beside the file, for the new contents: the process and a count tell
-// this try from any other, and a name left by a crashed save is passed over.
-std::string TemporaryName(const std::string& name) {
-    static std::atomic<uint32_t> tries{0};
-    return name + "." + std::to_string(::getpid()) + "-" + std::to_string(tries++) + ".tmp";
+int OpenFolder(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
-int MakeTemporary(int folder, const std::string& name, std::string* made) {
-    for (uint32_t attempt = 0; attempt < 100; ++attempt) {
-        *made = TemporaryName(name);
-        int fd = ::openat(folder, made->c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
-        if (fd >= 0 || (errno != EEXIST && errno != EINTR)) {
-            return fd;
+int OpenNoLink(int folder, const std::string& name, int flags) {
+    int fd;
+    do {
+        fd = ::openat(folder, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// The file a save writes and the folder that names it.
+struct SaveTarget {
+    int File = -1;
+    int Folder = -1;
+    std::string Name;
+    bool Readable = false;
+    bool Direct = false; // the path names the file itself, not a link to it
+    ~SaveTarget() {
+        if (File >= 0) {
+            ::close(File);
+        }
+        if (Folder >= 0) {
+            ::close(Folder);
         }
     }
-    errno = EEXIST;
-    return -1;
+};
+
+// Opens name in the folder for writing, and for reading where it may be read, never
+// through a link.
+void OpenInFolder(SaveTarget* target) {
+    target->File = OpenNoLink(target->Folder, target->Name, O_RDWR);
+    target->Readable = target->File >= 0;
+    if (target->File < 0 && errno == EACCES) {
+        target->File = OpenNoLink(target->Folder, target->Name, O_WRONLY);
+    }
+}
+
+bool OpenFolderOf(const std::string& path, SaveTarget* target) {
+    const FolderAndName where = SplitPath(path);
+    target->Name = where.Name;
+    target->Folder = where.Name.empty() ? -1 : OpenFolder(where.Folder);
+    return target->Folder >= 0;
+}
+
+bool OwnFolder(int folder) {
+    struct stat info {};
+    return ::fstat(folder, &info) == 0 && FolderIsOwn(info);
+}
+
+// Follows the link at target's name when nobody but the player could have made or changed
+// it: the player's link, in a folder of the player's own, to a file in another such folder.
+bool FollowOwnLink(const std::string& path, SaveTarget* target) {
+    struct stat link {};
+    if (::fstatat(target->Folder, target->Name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(link.st_mode) || link.st_uid != ::geteuid() || !OwnFolder(target->Folder)) {
+        return false;
+    }
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return false;
+    }
+    const std::string reached = resolved;
+    std::free(resolved);
+    ::close(target->Folder);
+    if (!OpenFolderOf(reached, target) || !OwnFolder(target->Folder)) {
+        return false;
+    }
+    OpenInFolder(target);
+    return target->File >= 0;
+}
+
+// Opens what a save may write at path: a regular file, reached directly or through a link
+// of the player's own (see FollowOwnLink).
+bool OpenSaveTarget(const std::string& path, SaveTarget* target) {
+    if (path.find('\0') != std::string::npos || !OpenFolderOf(path, target)) {
+        return false;
+    }
+    OpenInFolder(target);
+    target->Direct = target->File >= 0;
+    if (target->File < 0 && errno == ELOOP && !FollowOwnLink(path, target)) {
+        return false;
+    }
+    struct stat opened {};
+    return target->File >= 0 && ::fstat(target->File, &opened) == 0 && S_ISREG(opened.st_mode);
 }
 
 // The new file takes the old one's owner and mode; false when it cannot (another user's
 // file, which only the super-user may give away).
-bool TakeOwnerAndMode(int temp, const struct stat& old) {
+bool TakeOwnerAndMode(int passing, const struct stat& old) {
     struct stat made {};
-    if (::fstat(temp, &made) != 0) {
+    if (::fstat(passing, &made) != 0) {
         return false;
     }
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
-        ::fchown(temp, old.st_uid, old.st_gid) != 0) {
+        ::fchown(passing, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    return ::fchmod(temp, old.st_mode & 07777) == 0;
+    return ::fchmod(passing, old.st_mode & 07777) == 0;
 }
 
+enum class Replaced { Done, Failed, NotHere };
+
 // Writes the new file beside the old one and renames it over it. NotHere when this way
-// cannot keep what the path means, so the caller writes in place instead.
-Replaced ReplaceByNewFile(const std::string& path, int old, bool oldReadable, const void* bytes,
-                          int32_t count) {
-    const FolderAndName where = SplitPath(path);
+// cannot keep what the path means or would copy a long tail, so the caller writes in place.
+Replaced ReplaceByNewFile(const SaveTarget& target, const void* bytes, int32_t count) {
     struct stat opened {};
-    if (where.Name.empty() || ::fstat(old, &opened) != 0 || opened.st_nlink != 1) {
+    if (!target.Direct || ::fstat(target.File, &opened) != 0 || opened.st_nlink != 1 ||
+        !OwnFolder(target.Folder)) {
         return Replaced::NotHere;
     }
-    // What is copied is the tail, which only a readable file gives.
-    const bool hasTail = opened.st_size > static_cast<off_t>(count);
-    if (hasTail && !oldReadable) {
+    RemoveLeftPassingFiles(target.Folder, target.Name);
+    // The tail is copied only while it is short, and only a readable file gives it.
+    const off_t tail = opened.st_size - static_cast<off_t>(count);
+    if (tail > static_cast<off_t>(CopiedTailLimit) || (tail > 0 && !target.Readable)) {
         return Replaced::NotHere;
     }
-    int folder = ::open(where.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        return Replaced::NotHere;
-    }
-    // The path itself, not something it links to, must be the file that was opened.
-    struct stat named {};
-    if (::fstatat(folder, where.Name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(named.st_mode) || named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
-        ::close(folder);
-        return Replaced::NotHere;
-    }
-    std::string tempName;
-    int temp = MakeTemporary(folder, where.Name, &tempName);
-    if (temp < 0) {
+    std::string passingName;
+    int passing = MakePassingFile(target.Folder, target.Name, &passingName);
+    if (passing < 0) {
         // A folder that may not be written holds a file that may: write that in place.
-        Replaced outcome = errno == EACCES || errno == EPERM ? Replaced::NotHere : Replaced::Failed;
-        ::close(folder);
-        return outcome;
+        return errno == EACCES || errno == EPERM ? Replaced::NotHere : Replaced::Failed;
     }
     Replaced outcome = Replaced::Done;
-    if (!TakeOwnerAndMode(temp, opened)) {
+    if (!TakeOwnerAndMode(passing, opened)) {
         outcome = Replaced::NotHere;
-    } else if (!WriteAllAt(temp, static_cast<const char*>(bytes), static_cast<size_t>(count), 0) ||
-               (hasTail && !CopyTail(old, temp, static_cast<off_t>(count))) || ::fsync(temp) != 0) {
+    } else if (!WriteAllAt(passing, static_cast<const char*>(bytes), static_cast<size_t>(count),
+                           0) ||
+               (tail > 0 && !CopyTail(target.File, passing, static_cast<off_t>(count))) ||
+               ::fsync(passing) != 0) {
         outcome = Replaced::Failed;
     }
-    if (::close(temp) != 0 && outcome == Replaced::Done) {
+    if (::close(passing) != 0 && outcome == Replaced::Done) {
         outcome = Replaced::Failed;
     }
     if (outcome == Replaced::Done &&
-        ::renameat(folder, tempName.c_str(), folder, where.Name.c_str()) != 0) {
+        ::renameat(target.Folder, passingName.c_str(), target.Folder, target.Name.c_str()) != 0) {
         outcome = Replaced::Failed;
     }
     if (outcome == Replaced::Done) {
         // The rename itself reaches the disk with the folder.
-        ::fsync(folder);
+        ::fsync(target.Folder);
     } else {
-        ::unlinkat(folder, tempName.c_str(), 0);
+        ::unlinkat(target.Folder, passingName.c_str(), 0);
     }
-    ::close(folder);
     return outcome;
 }
 
 } // namespace
 
 bool OverwriteFileStart(const std::string& path, const void* bytes, int32_t count) {
-    if (count < 0) {
+    SaveTarget target;
+    if (count < 0 || !OpenSaveTarget(path, &target)) {
         return false;
     }
-    // Opening for writing decides whether the file may be written at all; reading is needed
-    // only to carry a tail over.
-    FileHandle file = OpenRegular(path, O_RDWR);
-    const bool readable = file != NoFile;
-    if (!readable) {
-        file = OpenRegular(path, O_WRONLY);
-    }
-    if (file == NoFile) {
-        return false;
-    }
-    const int fd = static_cast<int>(file);
-    bool written = false;
-    switch (ReplaceByNewFile(path, fd, readable, bytes, count)) {
+    switch (ReplaceByNewFile(target, bytes, count)) {
     case Replaced::Done:
-        written = true;
-        break;
+        return true;
     case Replaced::Failed:
-        break;
+        return false;
     case Replaced::NotHere:
-        written = WriteInPlace(fd, bytes, count);
         break;
     }
-    ::close(fd);
-    return written;
+    return WriteInPlace(target.File, bytes, count);
 }
 
 bool PathFits(const std::string& path) {

@@ -1,13 +1,17 @@
 // The player's own data folder on a freedesktop system, and the checks that choose it.
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_passing.h"
+#include "platform/posix/posix_trust.h"
 #include "platform/posix/posix_write.h"
 
 namespace {
@@ -70,16 +74,75 @@ bool MakeFolders(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool OwnedByUsOrRoot(const struct stat& info) {
+    return info.st_uid == ::geteuid() || info.st_uid == 0;
+}
+
+bool WritableByOthers(const struct stat& info) {
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether another user could make path name other contents, the path itself taken as it
+// stands (a link is not followed): through its folder, or as the owner of what is there.
+bool OthersCanReplaceEntry(const std::string& path, const struct stat* entry) {
+    struct stat folder {};
+    if (::stat(FolderOf(path).c_str(), &folder) != 0 || !OwnedByUsOrRoot(folder)) {
+        return true;
+    }
+    // In a folder others can write into, only the sticky bit keeps them from renaming
+    // another's file away, and nothing keeps them from making a missing name.
+    if (WritableByOthers(folder) && ((folder.st_mode & S_ISVTX) == 0 || entry == nullptr)) {
+        return true;
+    }
+    return entry != nullptr &&
+           (!OwnedByUsOrRoot(*entry) || (!S_ISLNK(entry->st_mode) && WritableByOthers(*entry)));
+}
+
 } // namespace
 
-bool GameFolderWritable(const std::string& folder) {
+bool GameFolderIsPlayers(const std::string& folder) {
     if (folder.find('\0') != std::string::npos) {
         return false;
     }
+    const char* path = folder.empty() ? "." : folder.c_str();
+    struct stat info {};
     // Making a file in a folder takes the right to write it and to search it; access also
     // answers for a read-only file system and for access control lists.
-    const char* path = folder.empty() ? "." : folder.c_str();
-    return ::faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) == 0;
+    return ::stat(path, &info) == 0 && FolderIsOwn(info) &&
+           ::faccessat(AT_FDCWD, path, W_OK | X_OK, AT_EACCESS) == 0;
+}
+
+bool OthersCanReplace(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return true;
+    }
+    struct stat entry {};
+    if (::lstat(path.c_str(), &entry) != 0) {
+        return OthersCanReplaceEntry(path, nullptr);
+    }
+    if (OthersCanReplaceEntry(path, &entry)) {
+        return true;
+    }
+    if (!S_ISLNK(entry.st_mode)) {
+        return false;
+    }
+    // A link of the player's or the system's: what it leads to must be as safe.
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (target == nullptr) {
+        return true;
+    }
+    const std::string resolved = target;
+    std::free(target);
+    struct stat reached {};
+    return ::lstat(resolved.c_str(), &reached) != 0 || OthersCanReplaceEntry(resolved, &reached);
 }
 
 std::string PlayerDataFolder() {
@@ -88,7 +151,12 @@ std::string PlayerDataFolder() {
         return home;
     }
     std::string folder = (home == "/" ? home : home + "/") + GameDataName;
-    return MakeFolders(folder) ? folder + "/" : std::string();
+    struct stat info {};
+    // A folder someone else made or can write into is not the player's, whatever its name.
+    if (!MakeFolders(folder) || ::stat(folder.c_str(), &info) != 0 || !FolderIsOwn(info)) {
+        return std::string();
+    }
+    return folder + "/";
 }
 
 // Written whole under a passing name beside path, then linked to path, which fails where a
@@ -97,14 +165,65 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     if (path.empty() || path.find('\0') != std::string::npos || count < 0) {
         return false;
     }
-    std::string passing = path + ".XXXXXX";
-    int fd = ::mkostemp(passing.data(), O_CLOEXEC);
-    if (fd < 0) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || name.empty()) {
+        if (folder >= 0) {
+            ::close(folder);
+        }
         return false;
     }
-    bool whole = WriteAll(fd, data, count) && ::fsync(fd) == 0;
-    whole = ::close(fd) == 0 && whole;
-    bool made = whole && ::link(passing.c_str(), path.c_str()) == 0;
-    ::unlink(passing.c_str());
+    RemoveLeftPassingFiles(folder, name);
+    std::string passing;
+    int fd = MakePassingFile(folder, name, &passing);
+    bool made = false;
+    if (fd >= 0) {
+        bool whole = WriteAll(fd, data, count) && ::fsync(fd) == 0;
+        whole = ::close(fd) == 0 && whole;
+        made = whole && ::linkat(folder, passing.c_str(), folder, name.c_str(), 0) == 0;
+        ::unlinkat(folder, passing.c_str(), 0);
+    }
+    ::close(folder);
     return made;
+}
+
+namespace {
+
+int ResultsLock = -1;
+
+} // namespace
+
+// The lock is taken on the file's folder: every save renames a new file over the old, and a
+// lock on the file would stay with the old one.
+bool LockResultsFile(const std::string& path) {
+    ReleaseResultsLock();
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        return true;
+    }
+    const size_t slash = path.rfind('/');
+    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return true;
+    }
+    int locked;
+    do {
+        locked = ::flock(folder, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(folder);
+        return !held;
+    }
+    ResultsLock = folder;
+    return true;
+}
+
+void ReleaseResultsLock() {
+    if (ResultsLock >= 0) {
+        ::close(ResultsLock);
+        ResultsLock = -1;
+    }
 }

@@ -61,10 +61,22 @@ std::string ExecutableFolder() {
     return StoreFolder;
 }
 
-bool GameFolderWritable(const std::string& folder) {
+bool GameFolderIsPlayers(const std::string& folder) {
     return !folder.empty() && folder.find('\0') == std::string::npos &&
            ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
+
+// The page's own files: nobody else reaches the browser's storage.
+bool OthersCanReplace(const std::string&) {
+    return false;
+}
+
+// One tab of the site runs the game at a time (the page's own guard).
+bool LockResultsFile(const std::string&) {
+    return true;
+}
+
+void ReleaseResultsLock() {}
 
 // The browser's storage is already the player's own (one per browser profile and site).
 std::string PlayerDataFolder() {

@@ -340,7 +340,7 @@ TEST(Win32FilesWithoutAFile, OperationsOnNoFileFail) {
 // The Windows game keeps its results beside the executable whatever the folder allows; the
 // new-file copy is still whole or nothing, and never made over a file that is there.
 TEST_F(Win32Files, TheResultsStayBesideTheGameAndANewFileIsMadeWholeOnly) {
-    EXPECT_TRUE(GameFolderWritable(PathOf("")));
+    EXPECT_TRUE(GameFolderIsPlayers(PathOf("")));
     EXPECT_EQ(PlayerDataFolder(), "");
 
     std::string path = PathOf("foxres.dat");

@@ -5,9 +5,21 @@
 
 // The Windows game keeps its one table in its own folder whatever the folder allows, so it
 // never looks for another place.
-bool GameFolderWritable(const std::string&) {
+bool GameFolderIsPlayers(const std::string&) {
     return true;
 }
+
+// What the game's folder allows is Windows' own access control, which the game leaves to it.
+bool OthersCanReplace(const std::string&) {
+    return false;
+}
+
+// The named mutex already keeps a second copy of the session out.
+bool LockResultsFile(const std::string&) {
+    return true;
+}
+
+void ReleaseResultsLock() {}
 
 std::string PlayerDataFolder() {
     return std::string();

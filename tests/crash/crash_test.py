@@ -8,7 +8,7 @@ dies in the middle of a save, and when the disk is full.
   save; then the game is killed at each of them in turn. After every kill the file must hold
   the whole old table or the whole new one (with the old bytes after it), never a mix, and
   a later start in the same folder, among whatever a killed save left there, must still
-  play and save.
+  play and save, and what the killed saves left never piles up.
 - AFullDisk (root only: it mounts a small tmpfs): the save cannot fit; the old file stays
   as it was and nothing is left beside it, and once there is room again a save lands.
 - AReadOnlyFolder: only the file, not its folder, can be written: the save goes into it.
@@ -157,18 +157,20 @@ class KilledDuringASave(UnderXvfb):
         self.assertTrue(any(call[0].startswith("rename") for call in save),
                         "the save did not go through a new file: %r" % (save,))
 
-        # A killed save leaves at most its own new file beside the results; whatever is
-        # there, a later start plays and saves, and leaves nothing more.
+        # Each save clears what the saves killed before it left: at most the last kill's new
+        # file is there, and a later start that saves leaves nothing but the game's files.
+        game_files = ["Quenmire", "WILLROGE.ttf", "help.html", "foxres.dat"]
         names = sorted(os.listdir(folder))
-        left = [n for n in names if n not in ("Quenmire", "WILLROGE.ttf", "help.html",
-                                              "foxres.dat")]
+        left = [n for n in names if n not in game_files]
         self.assertTrue(all(n.startswith("foxres.dat.") and n.endswith(".tmp") for n in left),
                         "unknown files beside the results: %r" % (left,))
+        self.assertLessEqual(len(left), 1, "killed saves' files piled up: %r" % (left,))
         before = read(file)
         code, _ = self.run_game(self.game(folder), "Later")
         self.assertEqual(code, 0)
         self.assertTrue(saved_over(before, read(file), b"Later"), "the later save is wrong")
-        self.assertEqual(sorted(os.listdir(folder)), names, "the later save left a file")
+        self.assertEqual(sorted(os.listdir(folder)), sorted(game_files),
+                         "the later save left a file, or kept what a killed one left")
 
     def test_a_table_with_bytes_after_it(self):
         self.check_kills(with_tail(old_image()))

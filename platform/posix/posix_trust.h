@@ -1,0 +1,10 @@
+// Whether anyone but this user could change what the game writes or reads in a folder.
+#pragma once
+
+#include <sys/stat.h>
+
+// A folder of this user's that nobody else can write into: the only kind the game saves
+// into as the player's own. Group and other write bits count even with the sticky bit (a
+// shared folder still lets others make names in it), and with an access control list
+// they show its mask, so a named user's right to write counts too.
+bool FolderIsOwn(const struct stat& folder);
