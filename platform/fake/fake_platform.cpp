@@ -141,9 +141,9 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     return whole;
 }
 
-bool AcquireInstanceLock(const char* name) {
+InstanceLock AcquireInstanceLock(const char* name) {
     Fake.InstanceLockName = name;
-    return !Fake.InstanceLockHeld;
+    return Fake.InstanceLockOutcome;
 }
 void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;
