@@ -45,10 +45,9 @@ TEST_F(StartupTest, ALockItCannotTakeEndsItBeforeAnythingIsDoneOrShown) {
         {InstanceAlreadyRunning, AlreadyRunningCode}, // another copy runs
         {InstanceLockUnusable, NoWindowCode},         // a lock anyone could have made
     };
+    ProvideBitmaps();
     for (const auto& item : cases) {
         SCOPED_TRACE(item.Code);
-        ResetFake();
-        ProvideBitmaps();
         Fake.InstanceLockOutcome = item.Outcome;
         int64_t blocks = Fake.LiveBlocks;
         EXPECT_EQ(RunApplication(), item.Code);
