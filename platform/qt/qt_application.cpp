@@ -56,8 +56,9 @@ int OpenFolder(int at, const char* path, bool follow) {
     return fd;
 }
 
-// What is open is this user's and nobody else has the access in others (mode bits of group
-// and others); checked through the descriptor, so what is checked is what gets used.
+// Whether fd is of the given kind, this user's, with none of the mode bits in others (the
+// access of group and others); checked through the descriptor, so what is checked is what
+// gets used.
 bool IsOwn(int fd, mode_t others, mode_t kind) {
     struct stat info {};
     return fd >= 0 && ::fstat(fd, &info) == 0 && (info.st_mode & S_IFMT) == kind &&
