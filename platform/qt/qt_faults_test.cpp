@@ -1,4 +1,4 @@
-// Faults on the real Qt layer: files handed to the desktop byte for byte, the lock's folder,
+// Faults on the real Qt layer: files handed to the desktop byte for byte, the lock's places,
 // a program in a folder too deep for the kernel to name, and pictures that do not decode.
 #include <QApplication>
 #include <QCursor>
