@@ -120,8 +120,14 @@ void ReleaseResultsLock();
 // Start-up and shutdown. Called by RunApplication.
 // ---------------------------------------------------------------------------------------
 
-// The single-instance lock named after InstanceName; false when another copy holds it.
-bool AcquireInstanceLock(const char* name);
+// What became of the single-instance lock named after InstanceName.
+enum InstanceLock : int32_t {
+    InstanceLockTaken,      // this copy holds it, or the platform has nowhere to keep one
+    InstanceAlreadyRunning, // another copy holds it
+    InstanceLockUnusable    // its place is not the player's alone (another user could have
+                            // made it): the game cannot start, and the layer has said why
+};
+InstanceLock AcquireInstanceLock(const char* name);
 void ReleaseInstanceLock();
 // Common controls and window classes, as far as the platform has them.
 void InitPlatform();

@@ -79,8 +79,10 @@ void ReleaseResources() {
 }
 
 int32_t RunApplication() {
-    if (!AcquireInstanceLock(InstanceName)) {
-        return AlreadyRunningCode;
+    InstanceLock lock = AcquireInstanceLock(InstanceName);
+    if (lock != InstanceLockTaken) {
+        // A lock the player does not own alone could be anyone's: the platform has said so.
+        return lock == InstanceAlreadyRunning ? AlreadyRunningCode : NoWindowCode;
     }
     InitPlatform();
     RegisterWindowClasses();

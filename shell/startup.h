@@ -31,8 +31,9 @@ inline constexpr int32_t NoWindowCode = 2;       // the main window could not be
 // resources, the main window, the cell timer, the first deal, the message loop and the
 // release of everything. Returns the exit code for main to return: the quit code of the
 // loop (0 after a normal end); AlreadyRunningCode, before anything is shown, when another
-// copy already holds the instance lock or works on the same results file; NoWindowCode, with
-// everything released and no game dealt, when the main window could not be made.
+// copy already holds the instance lock or works on the same results file (NoWindowCode when
+// the instance lock is not the player's alone); NoWindowCode, with everything released and
+// no game dealt, when the main window could not be made.
 int32_t RunApplication();
 
 // The main window's class and the About control's class, as far as the platform has them.

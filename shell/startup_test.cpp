@@ -37,22 +37,33 @@ class TempFolder {
 
 using StartupTest = ShellTest;
 
-TEST_F(StartupTest, ASecondCopyEndsWithOneBeforeAnythingIsDoneOrShown) {
+TEST_F(StartupTest, ALockItCannotTakeEndsItBeforeAnythingIsDoneOrShown) {
+    const struct {
+        InstanceLock Outcome;
+        int32_t Code;
+    } cases[] = {
+        {InstanceAlreadyRunning, AlreadyRunningCode}, // another copy runs
+        {InstanceLockUnusable, NoWindowCode},         // a lock anyone could have made
+    };
     ProvideBitmaps();
-    Fake.InstanceLockHeld = true;
-    int64_t blocks = Fake.LiveBlocks;
-    EXPECT_EQ(RunApplication(), 1);
-    EXPECT_EQ(Fake.InstanceLockName, "Quenmire Tolvar :)");
-    EXPECT_FALSE(Fake.PlatformInitialised);
-    EXPECT_TRUE(Fake.MainClassName.empty());
-    EXPECT_FALSE(Fake.WindowCreated);
-    EXPECT_FALSE(Fake.WindowShown);
-    EXPECT_EQ(Fake.TimersSet, 0);
-    EXPECT_TRUE(Fake.FontsLoaded.empty());
-    EXPECT_EQ(SkinBitmap.Pixels, nullptr);
-    EXPECT_EQ(Fake.LiveBlocks, blocks);
-    EXPECT_TRUE(Fake.Repaints.empty());
-    EXPECT_EQ(Fake.InstanceLocksReleased, 0) << "the lock was never ours";
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.Code);
+        Fake.InstanceLockOutcome = item.Outcome;
+        int64_t blocks = Fake.LiveBlocks;
+        EXPECT_EQ(RunApplication(), item.Code);
+        EXPECT_EQ(Fake.InstanceLockName, "Quenmire Tolvar :)");
+        EXPECT_FALSE(Fake.PlatformInitialised);
+        EXPECT_TRUE(Fake.MainClassName.empty());
+        EXPECT_FALSE(Fake.WindowCreated);
+        EXPECT_FALSE(Fake.WindowShown);
+        EXPECT_EQ(Fake.TimersSet, 0);
+        EXPECT_TRUE(Fake.FontsLoaded.empty());
+        EXPECT_EQ(SkinBitmap.Pixels, nullptr);
+        EXPECT_EQ(Fake.LiveBlocks, blocks);
+        EXPECT_TRUE(Fake.Repaints.empty());
+        EXPECT_EQ(Fake.InstanceLocksReleased, 0) << "the lock was never ours";
+    }
+    EXPECT_EQ(AlreadyRunningCode, 1);
 }
 
 // A copy started under another environment, which the instance lock did not keep out,

@@ -12,6 +12,7 @@ import functools
 import itertools
 import json
 import os
+import pwd
 import shutil
 import stat
 import subprocess
@@ -230,6 +231,34 @@ def with_inserted(table, name, moves):
     return table
 
 
+# -- the instance lock ---------------------------------------------------------------------
+
+LOCK_FILE = "Quenmire_Tolvar___.lock"
+
+
+def remove_after_real_lock(test):
+    """For a game without the tests' hooks, which keeps its instance lock in this user's
+    real places (their runtime folder by uid and ~/.cache/quenmire of the account's home):
+    removes after test what the game makes there."""
+    uid = os.geteuid()
+    home = pwd.getpwuid(uid).pw_dir
+    made = [os.path.join(home, ".cache"), os.path.join(home, ".cache", "quenmire"),
+            os.path.join(home, ".cache", "quenmire", LOCK_FILE),
+            os.path.join("/run/user", str(uid), LOCK_FILE)]
+    missing = [path for path in made if not os.path.lexists(path)]
+
+    def remove():
+        for path in reversed(missing):
+            try:
+                if os.path.isdir(path) and not os.path.islink(path):
+                    os.rmdir(path)
+                else:
+                    os.unlink(path)
+            except OSError:
+                pass
+    test.addCleanup(remove)
+
+
 # -- a test class of games on one X server ------------------------------------------------------
 
 class GamesUnderXvfb(unittest.TestCase):
@@ -284,16 +313,19 @@ class Game:
     """One run of the program under a display.
 
     folder: where the program is (binary, by default the game, is copied there as Quenmire
-    unless copy is False); runtime: a private runtime folder for its lock (made when None);
-    user: run as this uid (root only), in the groups of the list groups; home: the player's
-    home folder (a fresh one when None), kept from one run to the next by passing it again. command: the argv that starts
+    unless copy is False); runtime: a private runtime folder (made when None; False: none
+    set); lock: the folder the tests' build keeps the instance lock's places in
+    (QUENMIRE_TEST_LOCK_ROOT: the runtime folder by default, or one of the run's own without
+    one; False: the player's real places, as the game players get has them); user: run as
+    this uid (root only), in the groups of the list groups; home: the player's home folder
+    (a fresh one when None), kept from one run to the next by passing it again. command: the argv that starts
     the game instead of the program in folder (an installed game's command); launcher: that
     command hands the game to the desktop and ends (gio launch, gtk-launch), so the game is
     found by its window."""
 
     def __init__(self, display, folder, runtime=None, user=None, opener=None, copy=True,
                  data_files=("WILLROGE.ttf", "help.html"), extra_env=None, home=None,
-                 command=None, launcher=False, binary=None, groups=()):
+                 command=None, launcher=False, binary=None, lock=None, groups=()):
         self.display = display
         self.folder = folder
         self.user = user
@@ -321,6 +353,12 @@ class Game:
             self.env.pop("XDG_RUNTIME_DIR", None)
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("TMPDIR", None)
+        self.env.pop("QUENMIRE_TEST_LOCK_ROOT", None)
+        if lock is None:
+            lock = self.runtime if runtime is not False else self.private_folder("lock", user)
+        if lock is not False:
+            # Runs side by side, and the tester's own game, never meet on one lock.
+            self.env["QUENMIRE_TEST_LOCK_ROOT"] = lock
         if opener is not None:
             self.env["PATH"] = opener.bin + os.pathsep + self.env.get("PATH", "")
         self.env.update(extra_env or {})

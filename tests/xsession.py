@@ -87,9 +87,11 @@ def private_runtime():
 
 
 def game_env(display, runtime, **extra):
-    """This environment with the game on display and its lock in runtime, on the X server
-    rather than Qt's offscreen platform."""
-    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, **extra)
+    """This environment with the game on display and its lock in runtime (the tests' build
+    keeps it there, see QUENMIRE_TEST_LOCK_ROOT), on the X server rather than Qt's offscreen
+    platform."""
+    env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime,
+               QUENMIRE_TEST_LOCK_ROOT=runtime, **extra)
     env.pop("QT_QPA_PLATFORM", None)
     return env
 

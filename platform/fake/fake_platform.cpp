@@ -154,9 +154,9 @@ void ReleaseResultsLock() {
     Fake.ResultsLocked.clear();
 }
 
-bool AcquireInstanceLock(const char* name) {
+InstanceLock AcquireInstanceLock(const char* name) {
     Fake.InstanceLockName = name;
-    return !Fake.InstanceLockHeld;
+    return Fake.InstanceLockOutcome;
 }
 void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;

@@ -124,8 +124,8 @@ struct FakePlatform {
     bool ResultsLockHeld = false;
 
     // Start-up and shutdown, for the shell's tests.
-    bool InstanceLockHeld = false; // another copy holds the lock: AcquireInstanceLock fails
-    std::string InstanceLockName;  // the name last asked for
+    InstanceLock InstanceLockOutcome = InstanceLockTaken; // what AcquireInstanceLock answers
+    std::string InstanceLockName;                         // the name last asked for
     int32_t InstanceLocksReleased = 0;
     bool PlatformInitialised = false;
     std::string MainClassName; // as registered

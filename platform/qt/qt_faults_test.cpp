@@ -1,4 +1,4 @@
-// Faults on the real Qt layer: files handed to the desktop byte for byte, the lock's folder,
+// Faults on the real Qt layer: files handed to the desktop byte for byte, the lock's places,
 // a program in a folder too deep for the kernel to name, and pictures that do not decode.
 #include <QApplication>
 #include <QCursor>
@@ -245,7 +245,7 @@ TEST(OpenHelpPage, ARelativeFileIsTheOneInTheCurrentFolder) {
 }
 
 // ---------------------------------------------------------------------------------------
-// The instance lock's folder.
+// The instance lock's places.
 // ---------------------------------------------------------------------------------------
 
 bool LockedByOther(const fs::path& file) {
@@ -267,141 +267,218 @@ std::vector<fs::path> Entries(const fs::path& folder) {
     return found;
 }
 
-// A temporary folder that everyone can write into, like /tmp.
-struct SharedTemp {
-    QTemporaryDir Dir;
-    fs::path Path;
-    SharedTemp() : Path(Dir.path().toStdString()) { ::chmod(Path.c_str(), 01777); }
-};
-
-fs::path OwnFolderIn(const fs::path& shared) {
-    return shared / ("quenmire-" + std::to_string(::geteuid()));
-}
-
-TEST(InstanceLockFolder, InASharedTempFolderTheLockGoesIntoAFolderOfThisUserAlone) {
-    SharedTemp shared;
-    ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-    ScopedEnv temp("TMPDIR", shared.Path.c_str());
-    ASSERT_TRUE(AcquireInstanceLock(InstanceName));
-    fs::path own = OwnFolderIn(shared.Path);
-    EXPECT_EQ(Entries(shared.Path), std::vector<fs::path>{own});
+// What stands in a place of the lock, read without following a link, so a test sees any
+// change made to it or through it.
+std::string Look(const fs::path& path) {
     struct stat info {};
-    ASSERT_EQ(::lstat(own.c_str(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_uid, ::geteuid());
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    std::vector<fs::path> files = Entries(own);
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(LockedByOther(files[0]));
-    ReleaseInstanceLock();
-    // Again, now that the folder exists: the same lock is taken.
-    ASSERT_TRUE(AcquireInstanceLock(InstanceName));
-    EXPECT_TRUE(LockedByOther(files[0]));
-    ReleaseInstanceLock();
+    if (::lstat(path.c_str(), &info) != 0) {
+        return "missing";
+    }
+    std::string seen = std::to_string(info.st_mode) + " " + std::to_string(info.st_uid) + " " +
+                       std::to_string(info.st_mtim.tv_sec) + "." +
+                       std::to_string(info.st_mtim.tv_nsec);
+    if (S_ISLNK(info.st_mode)) {
+        return seen + " -> " + fs::read_symlink(path).string();
+    }
+    if (S_ISREG(info.st_mode)) {
+        std::ifstream file(path, std::ios::binary);
+        return seen + " " + std::string(std::istreambuf_iterator<char>(file), {});
+    }
+    if (S_ISDIR(info.st_mode)) {
+        for (const fs::path& entry : Entries(path)) {
+            seen += " [" + Look(entry) + "]";
+        }
+    }
+    return seen;
 }
 
-// Something that is not a private folder of this user where the lock's folder goes: it is
-// neither followed nor written, and the program runs without the guard.
-struct ForeignFolder {
+// Something in a place of the lock that this user does not own alone: another user made
+// it, or could have, or could change it. Path is the folder or file the game names.
+struct Planted {
     const char* Name;
-    void (*Make)(const fs::path& place, const fs::path& elsewhere);
+    void (*Make)(const LockPlaces& places, const fs::path& elsewhere);
+    fs::path (*Path)(const LockPlaces& places);
     bool NeedsRoot;
 };
 
-const ForeignFolder ForeignFolders[] = {
-    {"a link to a private folder",
-     [](const fs::path& place, const fs::path& elsewhere) {
-         ::chmod(elsewhere.c_str(), 0700);
-         fs::create_symlink(elsewhere, place);
+fs::path HomeFolder(const LockPlaces& places) {
+    return places.HomeLock();
+}
+fs::path HomeFile(const LockPlaces& places) {
+    return places.HomeLock() / LockFileName;
+}
+fs::path RuntimeFile(const LockPlaces& places) {
+    return places.Runtime() / LockFileName;
+}
+
+// The folders up to the lock's, as the game would make them, and the lock's own as given.
+void HomeFolderAs(const LockPlaces& places, mode_t mode) {
+    fs::create_directories(places.HomeLock());
+    ::chmod(places.HomeLock().c_str(), mode);
+}
+void TheirOwn(const fs::path& path) {
+    EXPECT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
+}
+void FileWith(const fs::path& path, mode_t mode) {
+    std::ofstream(path) << "theirs";
+    ::chmod(path.c_str(), mode);
+}
+
+const Planted PlantedLocks[] = {
+    {"a link in place of the home lock folder",
+     [](const LockPlaces& places, const fs::path& elsewhere) {
+         fs::create_directories(places.HomeLock().parent_path());
+         fs::create_directory_symlink(elsewhere, places.HomeLock());
      },
-     false},
-    {"a folder others can write into",
-     [](const fs::path& place, const fs::path&) {
-         fs::create_directory(place);
-         ::chmod(place.c_str(), 0777);
+     HomeFolder, false},
+    {"a link to nowhere in place of the home lock folder",
+     [](const LockPlaces& places, const fs::path& elsewhere) {
+         fs::create_directories(places.HomeLock().parent_path());
+         fs::create_directory_symlink(elsewhere / "missing", places.HomeLock());
      },
+     HomeFolder, false},
+    {"a home lock folder everyone can write into",
+     [](const LockPlaces& places, const fs::path&) { HomeFolderAs(places, 01777); }, HomeFolder,
      false},
-    {"another user's folder",
-     [](const fs::path& place, const fs::path&) {
-         fs::create_directory(place);
-         ::chmod(place.c_str(), 0700);
-         EXPECT_EQ(::chown(place.c_str(), 65534, 65534), 0);
+    {"a home lock folder the group can write into",
+     [](const LockPlaces& places, const fs::path&) { HomeFolderAs(places, 0770); }, HomeFolder,
+     false},
+    {"a file in place of the home lock folder",
+     [](const LockPlaces& places, const fs::path&) {
+         fs::create_directories(places.HomeLock().parent_path());
+         FileWith(places.HomeLock(), 0600);
      },
-     true},
-    {"a file", [](const fs::path& place, const fs::path&) { std::ofstream(place.string()) << "x"; },
-     false},
+     HomeFolder, false},
+    {"another user's home lock folder",
+     [](const LockPlaces& places, const fs::path&) {
+         HomeFolderAs(places, 0755);
+         TheirOwn(places.HomeLock());
+     },
+     HomeFolder, true},
+    {"a link in place of the home lock file",
+     [](const LockPlaces& places, const fs::path& elsewhere) {
+         HomeFolderAs(places, 0700);
+         FileWith(elsewhere / "target", 0666);
+         fs::create_symlink(elsewhere / "target", HomeFile(places));
+     },
+     HomeFile, false},
+    {"a link to nowhere in place of the home lock file",
+     [](const LockPlaces& places, const fs::path& elsewhere) {
+         HomeFolderAs(places, 0700);
+         fs::create_symlink(elsewhere / "target", HomeFile(places));
+     },
+     HomeFile, false},
+    {"a folder in place of the home lock file",
+     [](const LockPlaces& places, const fs::path&) {
+         HomeFolderAs(places, 0700);
+         fs::create_directory(HomeFile(places));
+     },
+     HomeFile, false},
+    {"a home lock file others can write",
+     [](const LockPlaces& places, const fs::path&) {
+         HomeFolderAs(places, 0700);
+         FileWith(HomeFile(places), 0622);
+     },
+     HomeFile, false},
+    {"another user's home lock file",
+     [](const LockPlaces& places, const fs::path&) {
+         HomeFolderAs(places, 0700);
+         FileWith(HomeFile(places), 0644);
+         TheirOwn(HomeFile(places));
+     },
+     HomeFile, true},
+    {"a link in place of the runtime lock file",
+     [](const LockPlaces& places, const fs::path& elsewhere) {
+         places.MakeRuntime();
+         FileWith(elsewhere / "target", 0666);
+         fs::create_symlink(elsewhere / "target", RuntimeFile(places));
+     },
+     RuntimeFile, false},
+    {"another user's runtime lock file",
+     [](const LockPlaces& places, const fs::path&) {
+         places.MakeRuntime();
+         FileWith(RuntimeFile(places), 0600);
+         TheirOwn(RuntimeFile(places));
+     },
+     RuntimeFile, true},
 };
 
-TEST(InstanceLockFolder, ALockFolderThatIsNotThisUsersAloneIsNeitherFollowedNorWritten) {
-    for (const ForeignFolder& item : ForeignFolders) {
+TEST(InstanceLockPlace, ALockThatIsNotThisUsersAloneStopsTheGameWithOneLineNamingIt) {
+    for (const Planted& item : PlantedLocks) {
         SCOPED_TRACE(item.Name);
         if (item.NeedsRoot && ::geteuid() != 0) {
-            continue; // giving a folder away needs root
+            continue; // giving a file away needs root
         }
-        SharedTemp shared;
-        QTemporaryDir elsewhere;
-        fs::path elsewherePath(elsewhere.path().toStdString());
-        fs::path place = OwnFolderIn(shared.Path);
-        item.Make(place, elsewherePath);
-        ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
-        ScopedEnv temp("TMPDIR", shared.Path.c_str());
-        EXPECT_TRUE(AcquireInstanceLock(InstanceName));
-        EXPECT_TRUE(AcquireInstanceLock(InstanceName)); // no guard: a second copy runs too
+        for (bool withRuntime : {false, true}) {
+            SCOPED_TRACE(withRuntime ? "with a runtime folder" : "without a runtime folder");
+            LockPlaces places;
+            QTemporaryDir elsewhere;
+            fs::path elsewherePath(elsewhere.path().toStdString());
+            item.Make(places, elsewherePath);
+            if (withRuntime) {
+                places.MakeRuntime();
+            }
+            fs::path planted = item.Path(places);
+            const std::string kind = planted == HomeFolder(places) ? "folder" : "file";
+            const std::string before = Look(planted);
+            const std::string elsewhereBefore = Look(elsewherePath);
+            // Every start says so: the lock is never skipped.
+            for (int start = 0; start < 2; ++start) {
+                ::testing::internal::CaptureStderr();
+                EXPECT_EQ(places.Acquire(), InstanceLockUnusable);
+                EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                          "Quenmire cannot start: its lock " + kind + " " + planted.string() +
+                              " is not yours alone (another user made it, it is a link, or "
+                              "others can write to it); remove it and start again.\n");
+            }
+            EXPECT_EQ(Look(planted), before) << "changed or written through";
+            EXPECT_EQ(Look(elsewherePath), elsewhereBefore) << "written through";
+            // Nothing stays held that a later start, the planted thing removed, would meet.
+            fs::path runtimeFile = RuntimeFile(places);
+            if (planted != runtimeFile && fs::exists(runtimeFile)) {
+                EXPECT_FALSE(LockedByOther(runtimeFile));
+            }
+        }
+    }
+}
+
+// A copy killed outright leaves its lock files behind, but not its lock; a copy made by
+// fork that took the lock keeps it while it runs.
+TEST(InstanceLockPlace, ACopyThatWasKilledNeverBlocksTheNextStart) {
+    for (bool withRuntime : {true, false}) {
+        SCOPED_TRACE(withRuntime ? "with a runtime folder" : "without a runtime folder");
+        LockPlaces places;
+        if (withRuntime) {
+            places.MakeRuntime();
+        }
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        if (child == 0) {
+            char held = places.Acquire() == InstanceLockTaken ? 'y' : 'n';
+            ssize_t ignored = ::write(ready[1], &held, 1);
+            (void)ignored;
+            ::pause();
+            std::_Exit(0);
+        }
+        ASSERT_GT(child, 0);
+        char held = 0;
+        ASSERT_EQ(::read(ready[0], &held, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        ASSERT_EQ(held, 'y');
+        fs::path file = HomeFile(places);
+        EXPECT_EQ(places.Acquire(), InstanceAlreadyRunning)
+            << "the running copy did not keep others out";
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::exists(RuntimeFile(places)), withRuntime);
+        EXPECT_EQ(places.Acquire(), InstanceLockTaken);
+        EXPECT_TRUE(LockedByOther(file));
         ReleaseInstanceLock();
-        EXPECT_TRUE(Entries(elsewherePath).empty());
-        if (fs::is_directory(fs::symlink_status(place))) {
-            EXPECT_TRUE(Entries(place).empty());
-        }
-        EXPECT_EQ(Entries(shared.Path), std::vector<fs::path>{place});
     }
-}
-
-TEST(InstanceLockFolder, ARuntimeFolderReachedByALinkIsTheUsersChoiceAndIsUsed) {
-    QTemporaryDir real;
-    QTemporaryDir links;
-    fs::path target(real.path().toStdString());
-    ::chmod(target.c_str(), 0700);
-    fs::path link = fs::path(links.path().toStdString()) / "runtime";
-    fs::create_symlink(target, link);
-    ScopedEnv runtime("XDG_RUNTIME_DIR", link.c_str());
-    ASSERT_TRUE(AcquireInstanceLock(InstanceName));
-    std::vector<fs::path> files = Entries(target);
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(LockedByOther(files[0]));
-    ReleaseInstanceLock();
-}
-
-// A copy killed outright leaves its lock file behind, but not its lock.
-TEST(InstanceLockFolder, ACopyThatWasKilledNeverBlocksTheNextStart) {
-    QTemporaryDir folder;
-    ::chmod(folder.path().toLocal8Bit().constData(), 0700);
-    ScopedEnv runtime("XDG_RUNTIME_DIR", folder.path().toLocal8Bit().constData());
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    pid_t child = ::fork();
-    if (child == 0) {
-        char held = AcquireInstanceLock(InstanceName) ? 'y' : 'n';
-        ssize_t ignored = ::write(ready[1], &held, 1);
-        (void)ignored;
-        ::pause();
-        std::_Exit(0);
-    }
-    ASSERT_GT(child, 0);
-    char held = 0;
-    ASSERT_EQ(::read(ready[0], &held, 1), 1);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    ASSERT_EQ(held, 'y');
-    std::vector<fs::path> files = Entries(fs::path(folder.path().toStdString()));
-    ASSERT_EQ(files.size(), 1u);
-    EXPECT_FALSE(AcquireInstanceLock(InstanceName)) << "the running copy did not keep others out";
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_TRUE(fs::exists(files[0]));
-    EXPECT_TRUE(AcquireInstanceLock(InstanceName));
-    EXPECT_TRUE(LockedByOther(files[0]));
-    ReleaseInstanceLock();
 }
 
 // ---------------------------------------------------------------------------------------

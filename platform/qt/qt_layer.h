@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QString>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/platform.h"
@@ -37,6 +38,12 @@ void WatchPointer(QWidget* window);
 // The pointer's screen position as the window's last event carried it, while it is known
 // not to have moved since without the window hearing of it; false when it is not known.
 bool LastKnownPointer(QPoint* global);
+
+// AcquireInstanceLock with its places under folders of the caller's: the runtime folder is
+// runtimeBase/<uid> (the real base is /run/user) and the other place home/.cache/quenmire
+// (the real home is the account's), so tests can run it in folders of their own.
+InstanceLock AcquireInstanceLockUnder(const char* name, const std::string& runtimeBase,
+                                      const std::string& home);
 
 // GameFont and AboutFont as made by LoadFonts (a default font before that).
 const QFont& LayerFont(FontId id);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/file.h>
@@ -49,129 +50,139 @@ bool LockedByOther(const fs::path& file) {
     return busy;
 }
 
-// A private runtime folder (0700) standing in for the user's logon folder.
-struct RuntimeFolder {
-    QTemporaryDir Dir;
-    ScopedEnv Env;
-    RuntimeFolder() : Env("XDG_RUNTIME_DIR", nullptr) {
-        ::chmod(Dir.path().toLocal8Bit().constData(), 0700);
-        ::setenv("XDG_RUNTIME_DIR", Dir.path().toLocal8Bit().constData(), 1);
-    }
-    fs::path Path() const { return fs::path(Dir.path().toStdString()); }
-};
-
-constexpr char LockName[] = "Quenmire Tolvar :)";
-
-// The name the lock file gets, found by taking the lock once in a fresh folder.
-std::string LockFileNameFor(const char* name) {
-    RuntimeFolder folder;
-    EXPECT_TRUE(AcquireInstanceLock(name));
-    ReleaseInstanceLock();
-    std::vector<fs::path> files = FilesIn(folder.Path());
-    return files.size() == 1 ? files[0].filename().string() : std::string();
-}
-
 } // namespace
 
 TEST(InstanceLock, HeldLockKeepsASecondCopyOutUntilReleased) {
-    RuntimeFolder folder;
-    ASSERT_TRUE(AcquireInstanceLock(LockName));
-    std::vector<fs::path> files = FilesIn(folder.Path());
-    ASSERT_EQ(files.size(), 1u);
-    struct stat info {};
-    ASSERT_EQ(::lstat(files[0].c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_TRUE(LockedByOther(files[0]));
-
+    LockPlaces places;
+    places.MakeRuntime();
+    ASSERT_EQ(places.Acquire(), InstanceLockTaken);
+    // Held in both places, each file a plain one of this user alone.
+    const fs::path files[] = {places.Runtime() / LockFileName, places.HomeLock() / LockFileName};
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file);
+        struct stat info {};
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_TRUE(LockedByOther(file));
+    }
+    struct stat folder {};
+    ASSERT_EQ(::lstat(places.HomeLock().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
     ReleaseInstanceLock();
-    EXPECT_FALSE(LockedByOther(files[0]));
+    for (const fs::path& file : files) {
+        EXPECT_FALSE(LockedByOther(file)) << file;
+    }
 
-    // Another copy holds it now: this one must stay out.
-    int other = ::open(files[0].c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    EXPECT_FALSE(AcquireInstanceLock(LockName));
-    ::close(other);
-    EXPECT_TRUE(AcquireInstanceLock(LockName));
-    ReleaseInstanceLock();
-}
-
-TEST(InstanceLock, NameNeverLeavesTheFolder) {
-    RuntimeFolder folder;
-    fs::create_directory(folder.Path() / "inner");
-    ::setenv("XDG_RUNTIME_DIR", (folder.Path() / "inner").c_str(), 1);
-    ::chmod((folder.Path() / "inner").c_str(), 0700);
-    ASSERT_TRUE(AcquireInstanceLock("../escaped/x"));
-    ReleaseInstanceLock();
-    EXPECT_EQ(FilesIn(folder.Path()).size(), 1u); // only "inner"
-    EXPECT_EQ(FilesIn(folder.Path() / "inner").size(), 1u);
-}
-
-TEST(InstanceLock, WithoutAPrivateRuntimeFolderTheTempFolderHoldsAPerUserLock) {
-    QTemporaryDir shared;
-    ::chmod(shared.path().toLocal8Bit().constData(), 0755); // others may write: not used
-    std::string sharedPath = shared.path().toStdString();
-    std::string missingPath = sharedPath + "/missing";
-    const char* runtimes[] = {nullptr, "relative/folder", sharedPath.c_str(), missingPath.c_str()};
-    for (const char* runtime : runtimes) {
-        SCOPED_TRACE(runtime != nullptr ? runtime : "(unset)");
-        QTemporaryDir temp;
-        ScopedEnv tmp("TMPDIR", temp.path().toLocal8Bit().constData());
-        ScopedEnv env("XDG_RUNTIME_DIR", runtime);
-        ASSERT_TRUE(AcquireInstanceLock(LockName));
-        std::vector<fs::path> files = FilesIn(fs::path(temp.path().toStdString()));
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_NE(files[0].filename().string().find(std::to_string(::geteuid())),
-                  std::string::npos);
-        EXPECT_TRUE(LockedByOther(files[0]));
+    // Another copy holds it in either place (one that began before the runtime folder came
+    // holds only the home one): this one stays out and keeps neither.
+    for (const fs::path& held : files) {
+        SCOPED_TRACE(held);
+        int other = ::open(held.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(places.Acquire(), InstanceAlreadyRunning);
+        for (const fs::path& file : files) {
+            EXPECT_EQ(file == held, LockedByOther(file)) << file;
+        }
+        ::close(other);
+        EXPECT_EQ(places.Acquire(), InstanceLockTaken);
         ReleaseInstanceLock();
-        EXPECT_TRUE(FilesIn(fs::path(sharedPath)).empty());
     }
 }
 
-// A lock file that could belong to someone else is never used: the program then runs
-// without the guard, and the thing in the file's place is left as it was.
-struct UnusableLock {
+TEST(InstanceLock, NameNeverLeavesTheFolder) {
+    LockPlaces places;
+    places.MakeRuntime();
+    ASSERT_EQ(places.Acquire("../escaped/x"), InstanceLockTaken);
+    ReleaseInstanceLock();
+    EXPECT_EQ(FilesIn(places.Base), std::vector<fs::path>{places.Runtime()});
+    EXPECT_EQ(FilesIn(places.Runtime()).size(), 1u);
+    EXPECT_EQ(FilesIn(places.Home), std::vector<fs::path>{places.Home / ".cache"});
+    EXPECT_EQ(FilesIn(places.Home / ".cache"), std::vector<fs::path>{places.HomeLock()});
+    EXPECT_EQ(FilesIn(places.HomeLock()).size(), 1u);
+}
+
+namespace {
+
+// What can stand where the runtime folder goes that is not the user's alone: the system
+// makes it, so it is passed over for the home folder's lock, and nothing is made in it.
+struct OtherRuntime {
     const char* Name;
-    void (*Make)(const fs::path& lockFile, const fs::path& elsewhere);
+    void (*Make)(const fs::path& runtime, const fs::path& elsewhere);
+    bool NeedsRoot;
 };
 
-const UnusableLock UnusableLocks[] = {
-    {"symbolic link",
-     [](const fs::path& lockFile, const fs::path& elsewhere) {
-         fs::create_symlink(elsewhere / "target", lockFile);
-     }},
-    {"folder", [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); }},
-    {"another user's file",
-     [](const fs::path& lockFile, const fs::path&) {
-         int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0666);
-         ASSERT_GE(fd, 0);
-         ::close(fd);
-         ::chmod(lockFile.c_str(), 0666);
-         if (::geteuid() != 0 || ::chown(lockFile.c_str(), 65534, 65534) != 0) {
-             GTEST_SKIP() << "giving a file away needs root";
-         }
-     }},
+void FolderWithMode(const fs::path& folder, mode_t mode) {
+    fs::create_directory(folder);
+    ::chmod(folder.c_str(), mode);
+}
+
+const OtherRuntime OtherRuntimes[] = {
+    {"none", [](const fs::path&, const fs::path&) {}, false},
+    {"one the group may enter",
+     [](const fs::path& runtime, const fs::path&) { FolderWithMode(runtime, 0750); }, false},
+    {"one others may enter",
+     [](const fs::path& runtime, const fs::path&) { FolderWithMode(runtime, 0701); }, false},
+    {"one everyone may write",
+     [](const fs::path& runtime, const fs::path&) { FolderWithMode(runtime, 01777); }, false},
+    {"a link to a private folder",
+     [](const fs::path& runtime, const fs::path& elsewhere) {
+         fs::create_directory_symlink(elsewhere, runtime);
+     },
+     false},
+    {"a file", [](const fs::path& runtime, const fs::path&) { std::ofstream(runtime) << "x"; },
+     false},
+    {"another user's",
+     [](const fs::path& runtime, const fs::path&) {
+         FolderWithMode(runtime, 0700);
+         EXPECT_EQ(::chown(runtime.c_str(), 65534, 65534), 0);
+     },
+     true},
 };
 
-TEST(InstanceLock, UnusableLockFileIsNeitherFollowedNorHeld) {
-    std::string fileName = LockFileNameFor(LockName);
-    ASSERT_FALSE(fileName.empty());
-    for (const UnusableLock& item : UnusableLocks) {
+} // namespace
+
+TEST(InstanceLock, WithoutAPrivateRuntimeFolderTheHomeFolderHoldsTheLock) {
+    for (const OtherRuntime& item : OtherRuntimes) {
         SCOPED_TRACE(item.Name);
-        RuntimeFolder folder;
-        QTemporaryDir elsewhere;
-        fs::path lockFile = folder.Path() / fileName;
-        item.Make(lockFile, fs::path(elsewhere.path().toStdString()));
-        if (::testing::Test::IsSkipped()) {
-            continue;
+        if (item.NeedsRoot && ::geteuid() != 0) {
+            continue; // giving a folder away needs root
         }
-        EXPECT_TRUE(AcquireInstanceLock(LockName));
-        EXPECT_TRUE(AcquireInstanceLock(LockName)); // no guard: a second copy also runs
-        EXPECT_FALSE(LockedByOther(lockFile));
+        LockPlaces places;
+        QTemporaryDir elsewhere;
+        fs::path elsewherePath(elsewhere.path().toStdString());
+        ::chmod(elsewherePath.c_str(), 0700);
+        item.Make(places.Runtime(), elsewherePath);
+        ASSERT_EQ(places.Acquire(), InstanceLockTaken);
+        EXPECT_TRUE(LockedByOther(places.HomeLock() / LockFileName));
         ReleaseInstanceLock();
-        EXPECT_TRUE(FilesIn(fs::path(elsewhere.path().toStdString())).empty());
+        EXPECT_TRUE(FilesIn(elsewherePath).empty());
+        if (fs::is_directory(fs::symlink_status(places.Runtime()))) {
+            EXPECT_TRUE(FilesIn(places.Runtime()).empty());
+        }
+    }
+}
+
+TEST(InstanceLock, OneUsablePlaceIsEnoughAndWithNoneTheGameRunsUnguarded) {
+    LockPlaces places;
+    fs::remove(places.Home);
+    // No home folder (the account names none, or one that is not there): the runtime
+    // folder alone keeps a second copy out.
+    places.MakeRuntime();
+    ASSERT_EQ(places.Acquire(), InstanceLockTaken);
+    EXPECT_TRUE(LockedByOther(places.Runtime() / LockFileName));
+    ReleaseInstanceLock();
+    fs::remove_all(places.Runtime());
+    // Neither: nothing anyone else made is in the way, so the game runs, and makes nothing.
+    for (const std::string& home :
+         {std::string(), std::string("relative/home"), places.Home.string()}) {
+        SCOPED_TRACE(home);
+        EXPECT_EQ(AcquireInstanceLockUnder(InstanceName, places.Base.string(), home),
+                  InstanceLockTaken);
+        ReleaseInstanceLock();
+        EXPECT_TRUE(FilesIn(places.Base).empty());
+        EXPECT_FALSE(fs::exists(places.Home));
     }
 }
 

@@ -60,6 +60,36 @@ class ScopedEnv {
     std::string Old;
 };
 
+// Folders standing in for the instance lock's two places, removed at the end: Base for
+// /run/user, where Runtime() is the user's runtime folder (made only by MakeRuntime), and
+// Home for the account's home folder, where HomeLock() is the lock's folder.
+struct LockPlaces {
+    QTemporaryDir Dir;
+    std::filesystem::path Base;
+    std::filesystem::path Home;
+
+    LockPlaces()
+        : Base(std::filesystem::path(Dir.path().toStdString()) / "run"),
+          Home(std::filesystem::path(Dir.path().toStdString()) / "home") {
+        std::filesystem::create_directory(Base);
+        std::filesystem::create_directory(Home);
+        ::chmod(Home.c_str(), 0700);
+    }
+    std::filesystem::path Runtime() const { return Base / std::to_string(::geteuid()); }
+    std::filesystem::path HomeLock() const { return Home / ".cache" / "quenmire"; }
+    // As the system makes it at a logon: the user's, for nobody else to enter.
+    void MakeRuntime() const {
+        std::filesystem::create_directory(Runtime());
+        ::chmod(Runtime().c_str(), 0700);
+    }
+    InstanceLock Acquire(const char* name = InstanceName) const {
+        return AcquireInstanceLockUnder(name, Base.string(), Home.string());
+    }
+};
+
+// The lock file's name for InstanceName.
+inline constexpr char LockFileName[] = "Quenmire_Tolvar___.lock";
+
 // The program as RunApplication brings it up, with its instance lock in a runtime folder of
 // its own and its results file in a temporary folder; the message loop is left to the
 // test. Without the cell timer the test gives the ticks itself.
@@ -68,7 +98,9 @@ struct RunningProgram {
         ::chmod(Runtime.path().toLocal8Bit().constData(), 0700);
         ::setenv("XDG_RUNTIME_DIR", Runtime.path().toLocal8Bit().constData(), 1);
         EXPECT_TRUE(Runtime.isValid() && Results.isValid());
-        EXPECT_TRUE(AcquireInstanceLock(InstanceName));
+        EXPECT_EQ(AcquireInstanceLockUnder(InstanceName, Runtime.path().toStdString(),
+                                           Runtime.path().toStdString()),
+                  InstanceLockTaken);
         InitPlatform();
         RegisterWindowClasses();
         InitGlobals();

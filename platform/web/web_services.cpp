@@ -107,8 +107,9 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     return made;
 }
 
-bool AcquireInstanceLock(const char* name) {
-    return AcquirePageLock(name != nullptr ? name : "");
+InstanceLock AcquireInstanceLock(const char* name) {
+    return AcquirePageLock(name != nullptr ? name : "") ? InstanceLockTaken
+                                                        : InstanceAlreadyRunning;
 }
 
 void ReleaseInstanceLock() {

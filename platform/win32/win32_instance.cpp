@@ -5,15 +5,15 @@ namespace {
 HANDLE InstanceMutex = nullptr;
 }
 
-bool AcquireInstanceLock(const char* name) {
+InstanceLock AcquireInstanceLock(const char* name) {
     InstanceMutex = CreateMutexA(nullptr, FALSE, name);
     if (InstanceMutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(InstanceMutex);
         InstanceMutex = nullptr;
-        return false;
+        return InstanceAlreadyRunning;
     }
     // A mutex that could not be made for another reason: the game runs without the guard.
-    return true;
+    return InstanceLockTaken;
 }
 
 void ReleaseInstanceLock() {

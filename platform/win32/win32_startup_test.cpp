@@ -38,12 +38,12 @@ TEST(Win32Resources, TheFourBitmapsDecodeAtTheirSizesWithExactColours) {
 
 TEST(Win32InstanceLock, ASecondHolderOfTheNameIsRefusedUntilItIsReleased) {
     const char* name = "Quenmire lock test";
-    ASSERT_TRUE(AcquireInstanceLock(name));
+    ASSERT_EQ(AcquireInstanceLock(name), InstanceLockTaken);
     HANDLE other = CreateMutexA(nullptr, FALSE, name);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     CloseHandle(other);
     ReleaseInstanceLock();
-    ASSERT_TRUE(AcquireInstanceLock(name));
+    ASSERT_EQ(AcquireInstanceLock(name), InstanceLockTaken);
     ReleaseInstanceLock();
 }
 

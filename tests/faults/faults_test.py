@@ -14,8 +14,11 @@
   results file is made there and Help hands exactly that folder's "help.html" to the
   desktop (a fake xdg-open that records its argument).
 - MissingPieces: no font file, no help page, a font file that is no font.
-- InstanceLock: a copy killed outright, a lock file that is a link or someone else's, and
-  the lock's folder when the temporary folder is shared.
+- InstanceLock: a copy killed outright, copies started with and without a runtime folder
+  and with other temporary and home folders, and a lock file or folder that is a link, is
+  someone else's or others can write: the game then says so and ends with 2.
+- RealLockPlaces (root): the same in the real places of a throwaway user, made and removed
+  by the case, and another user's folder where the lock was kept before, in /tmp.
 - GameFont: the counters are drawn in the game's font whatever bytes the folder's name holds.
 - EmptyShape: a skin all of the key colour shows nothing and takes no pointer, as a window
   with an empty region on Windows (the game over other art: quenmire_over_art).
@@ -25,9 +28,13 @@ QUENMIRE_OVER_ART and QUENMIRE_ALL_KEY_SKIN (the game over other art and the all
 bundle), QUENMIRE_XPROBE (tests/e2e's X helper).
 As root, the runs that depend on permissions play as the user "nobody".
 """
+import grp
 import os
+import pwd
 import random
+import shutil
 import stat
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -37,6 +44,11 @@ import quenmire_driver as qd  # noqa: E402
 
 ROOT = os.geteuid() == 0
 LOCK_FILE = "Quenmire_Tolvar___.lock"
+# Where the lock's folder is below a home, and what the game says when a lock is not the
+# player's alone.
+HOME_LOCK = os.path.join(".cache", "quenmire")
+UNUSABLE = ("Quenmire cannot start: its lock %s is not yours alone (another user made it, "
+            "it is a link, or others can write to it); remove it and start again.")
 
 
 class UnderXvfb(qd.GamesUnderXvfb):
@@ -369,10 +381,30 @@ class MissingPieces(UnderXvfb):
 
 # -- the instance lock ------------------------------------------------------------------------
 
-class InstanceLock(UnderXvfb):
-    def private_folder(self):
+def planted_state(path):
+    """What stands at path, a link's target and a file's bytes included, without following
+    a link: any change made to it or through it shows."""
+    try:
+        info = os.lstat(path)
+    except FileNotFoundError:
+        return None
+    if stat.S_ISLNK(info.st_mode):
+        inside = os.readlink(path)
+    elif stat.S_ISDIR(info.st_mode):
+        inside = sorted(os.listdir(path))
+    else:
+        inside = look(path)
+    return (info.st_mode, info.st_uid, info.st_mtime_ns, inside)
+
+
+class LockCases(UnderXvfb):
+    """Folders and checks of the instance lock's runs."""
+
+    def private_folder(self, user=None):
         folder = tempfile.mkdtemp(dir=self.base)
         os.chmod(folder, 0o700)
+        if user is not None:
+            os.chown(folder, user, user)
         return folder
 
     def program_folder(self):
@@ -380,12 +412,50 @@ class InstanceLock(UnderXvfb):
         os.chmod(folder, 0o755)
         return folder
 
+    def assert_one_copy_whatever_the_environment(self, games):
+        """Starts the first of games, then each other one while it runs: each other ends
+        with 1 at once, and the first plays on and ends well."""
+        first, others = games[0], games[1:]
+        self.start(first)
+        for other in others:
+            other.start()
+            self.assertEqual(other.wait_exit(), 1,
+                             "a second copy was not kept out:\n" + other.output())
+        self.assertTrue(first.running())
+        self.assertEqual(first.windows_named("Quenmire"), [first.window])
+        self.close(first)
+
+    def environments(self, user=None):
+        """Starts from a desktop, from su or ssh, from cron: the runtime folder set or not,
+        another temporary folder, another $HOME."""
+        temp, other_temp = self.private_folder(user), self.private_folder(user)
+        return [
+            {"runtime": self.private_folder(user), "extra_env": {"TMPDIR": temp}},
+            {"runtime": False},
+            {"runtime": False, "extra_env": {"TMPDIR": other_temp},
+             "home": self.private_folder(user)},
+            {"runtime": self.private_folder(user), "extra_env": {"TMPDIR": other_temp}},
+        ]
+
+    def assert_refused(self, game, named):
+        """The game does not start: one line that names what is in the way, and 2."""
+        game.start()
+        self.assertEqual(game.wait_exit(), 2, game.output())
+        self.assertEqual(game.output().splitlines(), [UNUSABLE % named])
+        self.assertEqual(game.windows_named("Quenmire"), [])
+
+
+class InstanceLock(LockCases):
+    """The lock in the places only the player decides: the same whatever the environment
+    says, and never one that someone else could have made. Each case gives the places a
+    folder of its own (QUENMIRE_TEST_LOCK_ROOT of the tests' build)."""
+
     def test_a_copy_killed_outright_never_blocks_the_next_start(self):
         folder = self.program_folder()
         runtime = self.private_folder()
         first = self.game(folder, runtime=runtime)
         self.start(first)
-        self.assertTrue(os.path.exists(os.path.join(runtime, LOCK_FILE)))
+        self.assertTrue(os.path.exists(os.path.join(runtime, HOME_LOCK, LOCK_FILE)))
         first.process.kill()
         first.process.wait()
         second = self.game(folder, runtime=runtime, copy=False)
@@ -395,73 +465,158 @@ class InstanceLock(UnderXvfb):
         self.assertEqual(third.wait_exit(), 1, "the restarted copy does not hold the lock")
         self.close(second)
 
-    def assert_runs_unguarded(self, runtime):
+    def test_copies_started_with_and_without_a_runtime_folder_meet_on_one_lock(self):
         folder = self.program_folder()
-        games = [self.game(folder, runtime=runtime, copy=(i == 0)) for i in range(2)]
-        for game in games:
-            self.start(game)  # without a usable lock both copies run
-        for game in games:
-            self.close(game)
+        places = self.private_folder()
+        self.assert_one_copy_whatever_the_environment([
+            self.game(folder, copy=(i == 0), lock=places, **env)
+            for i, env in enumerate(self.environments())])
 
-    def test_a_lock_file_that_is_a_link_is_never_followed(self):
-        for existing in (False, True):
-            with self.subTest(target_exists=existing):
-                runtime = self.private_folder()
-                elsewhere = self.program_folder()
-                target = os.path.join(elsewhere, "target")
-                if existing:
-                    write(target, b"keep me", 0o666)
-                os.symlink(target, os.path.join(runtime, LOCK_FILE))
-                before = look(target)
-                self.assert_runs_unguarded(runtime)
-                self.assertEqual(look(target), before)
-                self.assertTrue(os.path.islink(os.path.join(runtime, LOCK_FILE)))
+    def test_a_lock_someone_else_could_have_made_stops_the_game_with_one_line(self):
+        def link_to(target):
+            return lambda path: os.symlink(target, path)
 
-    @unittest.skipUnless(ROOT, "giving a file to another user needs root")
-    def test_a_lock_file_of_another_user_is_never_written(self):
-        runtime = self.private_folder()
-        lock = os.path.join(runtime, LOCK_FILE)
-        write(lock, b"theirs", 0o666)
-        os.chown(lock, qd.NOBODY, qd.NOBODY)
-        before = (look(lock), os.stat(lock).st_mtime_ns)
-        self.assert_runs_unguarded(runtime)
-        self.assertEqual((look(lock), os.stat(lock).st_mtime_ns), before)
+        def folder_with(mode, owner=None):
+            def make(path):
+                os.mkdir(path)
+                os.chmod(path, mode)
+                if owner is not None:
+                    os.chown(path, owner, owner)
+            return make
 
-    def shared_temp(self):
-        shared = tempfile.mkdtemp(dir=self.base)
-        os.chmod(shared, 0o1777)
-        return shared
+        def file_with(mode, owner=None):
+            def make(path):
+                write(path, b"theirs", mode)
+                if owner is not None:
+                    os.chown(path, owner, owner)
+            return make
 
-    def test_with_a_shared_temporary_folder_the_lock_is_in_a_folder_of_this_user(self):
-        shared = self.shared_temp()
+        elsewhere = self.program_folder()
+        target = os.path.join(elsewhere, "target")
+        write(target, b"keep me", 0o666)
+        cases = [
+            ("the lock file a link to another's file", LOCK_FILE, link_to(target)),
+            ("the lock file a link to nowhere", LOCK_FILE,
+             link_to(os.path.join(elsewhere, "missing"))),
+            ("a lock file others can write", LOCK_FILE, file_with(0o666)),
+            ("the lock folder a link", "", link_to(elsewhere)),
+            ("a lock folder the group can write into", "", folder_with(0o770)),
+        ]
+        if ROOT:
+            cases += [("another user's lock file", LOCK_FILE, file_with(0o644, qd.NOBODY)),
+                      ("another user's lock folder", "", folder_with(0o755, qd.NOBODY))]
         folder = self.program_folder()
-        first = self.game(folder, runtime=False, extra_env={"TMPDIR": shared})
+        for i, (name, file, make) in enumerate(cases):
+            with self.subTest(name):
+                places = self.private_folder()
+                lock_folder = os.path.join(places, HOME_LOCK)
+                os.makedirs(os.path.dirname(lock_folder))
+                if file:
+                    os.mkdir(lock_folder, 0o700)
+                planted = os.path.join(lock_folder, file) if file else lock_folder
+                make(planted)
+                before = (planted_state(planted), planted_state(elsewhere), look(target))
+                for start in range(2):  # never trusted, never skipped
+                    game = self.game(folder, copy=(i == 0 and start == 0), lock=places)
+                    self.assert_refused(game, ("file " if file else "folder ") + planted)
+                self.assertEqual((planted_state(planted), planted_state(elsewhere),
+                                  look(target)), before, "changed or written through")
+
+
+@unittest.skipUnless(ROOT, "making a throwaway user, whose real places the game uses, "
+                           "needs root")
+class RealLockPlaces(LockCases):
+    """The game as players get it finds the lock's places by itself (no test folder): run
+    as a throwaway user made for the case and removed with its home afterwards."""
+
+    def setUp(self):
+        super().setUp()
+        taken = {entry.pw_uid for entry in pwd.getpwall()}
+        taken |= {entry.gr_gid for entry in grp.getgrall()}
+        self.uid = next(uid for uid in range(59000, 50000, -1) if uid not in taken)
+        self.user = "quenmire-lock-%d" % self.uid
+        self.addCleanup(self.remove_user)
+        self.home = os.path.join(self.base, "account-home")
+        # A group of the same number: the driver changes to the group of the user's number.
+        for command in (["groupadd", "-g", str(self.uid), self.user],
+                        ["useradd", "-u", str(self.uid), "-g", str(self.uid), "-M", "-d",
+                         self.home, "-s", "/usr/sbin/nologin", self.user]):
+            done = subprocess.run(command, capture_output=True, text=True, check=False)
+            self.assertEqual(done.returncode, 0, done.stderr)
+        os.mkdir(self.home, 0o700)
+        os.chown(self.home, self.uid, self.uid)
+        self.runtime = os.path.join("/run/user", str(self.uid))
+        self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
+
+    def remove_user(self):
+        subprocess.run(["userdel", "-r", self.user], capture_output=True, check=False)
+        subprocess.run(["groupdel", self.user], capture_output=True, check=False)
+
+    def their_game(self, folder, copy, **env):
+        return self.game(folder, copy=copy, user=self.uid, lock=False, **env)
+
+    def make_runtime(self):
+        """The user's runtime folder as the system makes it at a logon."""
+        os.makedirs("/run/user", 0o755, exist_ok=True)
+        os.mkdir(self.runtime, 0o700)
+        os.chown(self.runtime, self.uid, self.uid)
+
+    def test_copies_started_with_and_without_a_runtime_folder_meet_on_one_lock(self):
+        for logged_on in (False, True):
+            with self.subTest(runtime_folder=logged_on):
+                if logged_on:
+                    self.make_runtime()
+                folder = self.program_folder()
+                games = [self.their_game(folder, i == 0, **env)
+                         for i, env in enumerate(self.environments(self.uid))]
+                if logged_on:
+                    games.append(self.their_game(folder, False, runtime=self.runtime))
+                self.assert_one_copy_whatever_the_environment(games)
+                lock = os.path.join(self.home, HOME_LOCK)
+                info = os.lstat(lock)
+                self.assertEqual((info.st_uid, stat.S_IMODE(info.st_mode)), (self.uid, 0o700))
+                self.assertEqual(os.listdir(lock), [LOCK_FILE])
+                if logged_on:
+                    self.assertEqual(os.listdir(self.runtime), [LOCK_FILE])
+
+    def test_a_copy_started_before_the_logon_keeps_out_one_started_after_it(self):
+        folder = self.program_folder()
+        # Qt's own stand-in for the runtime folder goes into TMPDIR.
+        first = self.their_game(folder, True, runtime=False,
+                                extra_env={"TMPDIR": self.private_folder(self.uid)})
         self.start(first)
-        own = os.path.join(shared, "quenmire-%d" % os.geteuid())
-        # Qt keeps a runtime folder of its own there too ("runtime-<user>").
-        ours = [n for n in os.listdir(shared) if not n.startswith("runtime-")]
-        self.assertEqual(ours, [os.path.basename(own)])
-        info = os.lstat(own)
-        self.assertTrue(stat.S_ISDIR(info.st_mode))
-        self.assertEqual((info.st_uid, stat.S_IMODE(info.st_mode)), (os.geteuid(), 0o700))
-        self.assertEqual(os.listdir(own), ["Quenmire_Tolvar___-%d.lock" % os.geteuid()])
-        second = self.game(folder, runtime=False, copy=False, extra_env={"TMPDIR": shared})
+        self.make_runtime()
+        second = self.their_game(folder, False, runtime=self.runtime)
         second.start()
         self.assertEqual(second.wait_exit(), 1, "a second copy was not kept out")
         self.close(first)
 
-    def test_a_link_in_place_of_the_lock_folder_is_never_followed(self):
-        shared = self.shared_temp()
-        elsewhere = self.private_folder()
-        os.symlink(elsewhere, os.path.join(shared, "quenmire-%d" % os.geteuid()))
+    def test_another_users_folder_in_the_temporary_folder_changes_nothing(self):
+        # What turned the guard off before: where the lock was kept without a runtime
+        # folder, a folder made first by another user. A temporary folder like /tmp.
+        shared = tempfile.mkdtemp(dir=self.base)
+        os.chmod(shared, 0o1777)
+        planted = os.path.join(shared, "quenmire-%d" % self.uid)
+        os.mkdir(planted)
+        os.chmod(planted, 0o777)
+        os.chown(planted, qd.NOBODY, qd.NOBODY)
         folder = self.program_folder()
-        games = [self.game(folder, runtime=False, copy=(i == 0), extra_env={"TMPDIR": shared})
-                 for i in range(2)]
-        for game in games:
-            self.start(game)
-        for game in games:
-            self.close(game)
-        self.assertEqual(os.listdir(elsewhere), [])
+        self.assert_one_copy_whatever_the_environment(
+            [self.their_game(folder, i == 0, runtime=False, extra_env={"TMPDIR": shared})
+             for i in range(2)])
+        self.assertEqual(os.listdir(planted), [])
+
+    def test_another_users_lock_folder_in_the_home_stops_the_game_with_one_line(self):
+        lock = os.path.join(self.home, HOME_LOCK)
+        os.makedirs(lock)
+        os.chown(os.path.dirname(lock), self.uid, self.uid)
+        os.chmod(lock, 0o777)
+        os.chown(lock, qd.NOBODY, qd.NOBODY)
+        folder = self.program_folder()
+        for i in range(2):
+            self.assert_refused(self.their_game(folder, i == 0, runtime=False),
+                                "folder " + lock)
+        self.assertEqual(os.listdir(lock), [])
 
 
 # -- the game's font --------------------------------------------------------------------------

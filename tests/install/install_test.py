@@ -478,6 +478,8 @@ class Archive(XServer):
     """The portable archive of scripts/package-linux.sh, unpacked and started."""
 
     def test_the_archive_holds_the_portable_folder_which_runs_where_it_is_unpacked(self):
+        # The game players get, whose lock is in this user's own places.
+        quenmire_driver.remove_after_real_lock(self)
         build = os.path.join(self.work, "package build")
         # A few compilers at a time, as ctest counts this test (PROCESSORS), so that the
         # tests beside it keep their share of the machine.
