@@ -107,8 +107,9 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
 // The single-instance lock named after InstanceName; false when another copy holds it.
 bool AcquireInstanceLock(const char* name);
 void ReleaseInstanceLock();
-// Common controls and window classes, as far as the platform has them.
-void InitPlatform();
+// Common controls and window classes, as far as the platform has them. False, having said
+// why and started nothing, where no window could ever be shown (no display to show it on).
+bool InitPlatform();
 void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName);
 
 // Bitmap resources 100..103 decoded into a picture made with CreateCoreImage; false (the

@@ -74,7 +74,10 @@ int32_t RunApplication() {
     if (!AcquireInstanceLock(InstanceName)) {
         return AlreadyRunningCode;
     }
-    InitPlatform();
+    if (!InitPlatform()) {
+        ReleaseInstanceLock();
+        return NoWindowCode;
+    }
     RegisterWindowClasses();
     InitGlobals();
     LoadResources();

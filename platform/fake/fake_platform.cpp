@@ -148,8 +148,9 @@ bool AcquireInstanceLock(const char* name) {
 void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;
 }
-void InitPlatform() {
-    Fake.PlatformInitialised = true;
+bool InitPlatform() {
+    Fake.PlatformInitialised = !Fake.PlatformFails;
+    return !Fake.PlatformFails;
 }
 void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {
     Fake.MainClassName = mainClassName;

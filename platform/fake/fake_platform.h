@@ -122,6 +122,7 @@ struct FakePlatform {
     std::string InstanceLockName;  // the name last asked for
     int32_t InstanceLocksReleased = 0;
     bool PlatformInitialised = false;
+    bool PlatformFails = false; // no display: InitPlatform fails
     std::string MainClassName; // as registered
     std::string AboutClassName;
     std::string WindowClassName; // as the window was created

@@ -1,11 +1,15 @@
-// Which desktop the game runs on: X11 where a Wayland session offers it too, whether its
-// window needs an alpha channel there, and the desktop entry's id as its application id.
+// Which desktop the game runs on: X11 wherever its server answers, else Wayland, whether
+// its window needs an alpha channel there, and the desktop entry's id as its application id.
 #include <QGuiApplication>
 #include <QString>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/qt/qt_desktop.h"
@@ -47,12 +51,81 @@ bool CompositingManagerRuns(xcb_connection_t* connection) {
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 
+// Whether a Wayland compositor listens where WAYLAND_DISPLAY says, found as libwayland
+// finds it: an absolute path, or a name in the runtime folder. Only the socket is asked;
+// nothing is said to the compositor.
+bool WaylandAnswers() {
+    if (!Offered("WAYLAND_DISPLAY")) {
+        return false;
+    }
+    std::string path = std::getenv("WAYLAND_DISPLAY");
+    if (path[0] != '/') {
+        if (!Offered("XDG_RUNTIME_DIR")) {
+            return false; // libwayland refuses a name with nowhere to look for it
+        }
+        path = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/" + path;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) {
+        return false; // no socket address holds it
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    // Without blocking: a compositor whose queue is full still listens, and is not waited for.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) {
+        return false;
+    }
+    int result;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    } while (result != 0 && errno == EINTR);
+    const bool answers = result == 0 || errno == EAGAIN;
+    ::close(fd);
+    return answers;
+}
+
 } // namespace
 
-bool PreferX11() {
-    // The user's own choice stands, whatever it is. Through XWayland the window can be
-    // shaped, centred and kept on top; on Wayland itself the compositor decides the last two.
-    return !Offered("QT_QPA_PLATFORM") && Offered("WAYLAND_DISPLAY") && Offered("DISPLAY");
+DesktopProbe::DesktopProbe() : Chosen(DesktopChoice::NoDisplay) {
+    if (Offered("QT_QPA_PLATFORM")) {
+        Chosen = DesktopChoice::UserChoice;
+        return;
+    }
+    if (Offered("DISPLAY")) {
+        // The whole handshake, so that a server that is gone or refuses this user counts
+        // as not there, as it would for Qt.
+        X11 = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(X11) == 0) {
+            Chosen = DesktopChoice::X11;
+            return;
+        }
+        xcb_disconnect(X11);
+        X11 = nullptr;
+    }
+    if (WaylandAnswers()) {
+        Chosen = DesktopChoice::Wayland;
+    }
+}
+
+DesktopProbe::~DesktopProbe() {
+    if (X11 != nullptr) {
+        xcb_disconnect(X11);
+    }
+}
+
+std::string NoDisplayLine() {
+    std::string silent;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (Offered(variable)) {
+            silent += (silent.empty() ? "" : " or ") + std::string(variable);
+        }
+    }
+    std::string line = "Quenmire: no display";
+    if (!silent.empty()) {
+        line += " (nothing answers at " + silent + ")";
+    }
+    return line + ": set DISPLAY or WAYLAND_DISPLAY, or run it on a desktop\n";
 }
 
 bool WantsTranslucentWindow() {
@@ -80,18 +153,12 @@ PicturesThroughConnection::~PicturesThroughConnection() {
     }
 }
 
-bool WillRunOnX11() {
-    if (PreferX11()) {
-        return true;
-    }
-    // A list of platforms is tried from its first.
-    if (Offered("QT_QPA_PLATFORM")) {
+bool WillRunOnX11(DesktopChoice choice) {
+    if (choice == DesktopChoice::UserChoice) {
+        // A list of platforms is tried from its first.
         return std::strncmp(std::getenv("QT_QPA_PLATFORM"), "xcb", 3) == 0;
     }
-    // Qt follows a session that says it is Wayland's.
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    const bool waylandSession = session != nullptr && std::strcmp(session, "wayland") == 0;
-    return Offered("DISPLAY") && !Offered("WAYLAND_DISPLAY") && !waylandSession;
+    return choice == DesktopChoice::X11;
 }
 
 void SetDesktopIdentity() {
