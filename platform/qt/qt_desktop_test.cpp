@@ -59,8 +59,8 @@ class UnservedDisplay {
             address.sun_family = AF_UNIX;
             std::memcpy(address.sun_path + 1, path.c_str(), path.size());
             const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 +
-                                                       path.size());
+            const auto length =
+                static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
             if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
                 Fd = fd;
                 Name = ":" + std::to_string(number);
