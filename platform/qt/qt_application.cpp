@@ -171,7 +171,7 @@ bool InitPlatform() {
         const DesktopProbe desktop;
         if (desktop.Choice() == DesktopChoice::NoDisplay) {
             // Qt would print its plugin's failure and abort; the player learns more here.
-            std::fputs(NoDisplayLine().c_str(), stderr);
+            std::fputs(desktop.NoDisplayLine().c_str(), stderr);
             return false;
         }
         // As an argument rather than QT_QPA_PLATFORM, so that what the game opens (a

@@ -3,8 +3,10 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/socket.h>
@@ -85,6 +87,58 @@ bool WaylandAnswers() {
     return answers;
 }
 
+// Keeps back what is written to the standard error until Release, which gives it: libxcb
+// writes an X server's reason for refusing a client there itself. Holds nothing where the
+// standard error is not open. Only while no other thread writes there.
+class HeldErrorOutput {
+  public:
+    HeldErrorOutput() {
+        Saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+        int ends[2];
+        if (Saved < 0 || ::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+            if (Saved >= 0) {
+                ::close(Saved);
+            }
+            Saved = -1;
+            return;
+        }
+        ::dup2(ends[1], STDERR_FILENO);
+        ::close(ends[1]);
+        Reader = ends[0];
+    }
+    ~HeldErrorOutput() { Release(); }
+    HeldErrorOutput(const HeldErrorOutput&) = delete;
+    HeldErrorOutput& operator=(const HeldErrorOutput&) = delete;
+
+    // The start of what was written, as one line of plain characters.
+    std::string Release() {
+        if (Saved < 0) {
+            return "";
+        }
+        ::dup2(Saved, STDERR_FILENO);
+        ::close(Saved);
+        Saved = -1;
+        char text[256];
+        const ssize_t length = ::read(Reader, text, sizeof text);
+        ::close(Reader);
+        std::string line;
+        for (ssize_t i = 0; i < length; ++i) {
+            const bool plain = text[i] >= ' ' && text[i] != '\x7f';
+            if (plain || (!line.empty() && line.back() != ' ')) {
+                line += plain ? text[i] : ' ';
+            }
+        }
+        while (!line.empty() && line.back() == ' ') {
+            line.pop_back();
+        }
+        return line;
+    }
+
+  private:
+    int Saved = -1;
+    int Reader = -1;
+};
+
 } // namespace
 
 DesktopProbe::DesktopProbe() : Chosen(DesktopChoice::NoDisplay) {
@@ -94,8 +148,11 @@ DesktopProbe::DesktopProbe() : Chosen(DesktopChoice::NoDisplay) {
     }
     if (Offered("DISPLAY")) {
         // The whole handshake, so that a server that is gone or refuses this user counts
-        // as not there, as it would for Qt.
+        // as not there, as it would for Qt. Its refusal is the game's to tell, or not to
+        // where Wayland serves.
+        HeldErrorOutput refusal;
         X11 = xcb_connect(nullptr, nullptr);
+        X11Refusal = refusal.Release();
         if (xcb_connection_has_error(X11) == 0) {
             Chosen = DesktopChoice::X11;
             return;
@@ -114,16 +171,18 @@ DesktopProbe::~DesktopProbe() {
     }
 }
 
-std::string NoDisplayLine() {
-    std::string silent;
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (Offered(variable)) {
-            silent += (silent.empty() ? "" : " or ") + std::string(variable);
-        }
+std::string DesktopProbe::NoDisplayLine() const {
+    std::string unreached;
+    if (Offered("DISPLAY")) {
+        unreached = "cannot connect to DISPLAY" + (X11Refusal.empty() ? "" : ": " + X11Refusal);
+    }
+    if (Offered("WAYLAND_DISPLAY")) {
+        unreached +=
+            (unreached.empty() ? "" : "; ") + std::string("cannot connect to WAYLAND_DISPLAY");
     }
     std::string line = "Quenmire: no display";
-    if (!silent.empty()) {
-        line += " (nothing answers at " + silent + ")";
+    if (!unreached.empty()) {
+        line += " (" + unreached + ")";
     }
     return line + ": set DISPLAY or WAYLAND_DISPLAY, or run it on a desktop\n";
 }

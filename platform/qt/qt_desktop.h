@@ -27,14 +27,15 @@ class DesktopProbe {
     DesktopProbe& operator=(const DesktopProbe&) = delete;
 
     DesktopChoice Choice() const { return Chosen; }
+    // The line that says why the game cannot start without a display (the X server's own
+    // reason where it refused), newline included.
+    std::string NoDisplayLine() const;
 
   private:
     DesktopChoice Chosen;
     xcb_connection_t* X11 = nullptr;
+    std::string X11Refusal; // what libxcb said of a failed connection, as one line
 };
-
-// The line that says why the game cannot start without a display, newline included.
-std::string NoDisplayLine();
 
 // Whether the main window should have an alpha channel, asked when it is made. On X11 only
 // where a compositor shows it: a compositing manager runs (it owns _NET_WM_CM_S<screen>) or
