@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
-#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
