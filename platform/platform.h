@@ -129,8 +129,9 @@ enum InstanceLock : int32_t {
 };
 InstanceLock AcquireInstanceLock(const char* name);
 void ReleaseInstanceLock();
-// Common controls and window classes, as far as the platform has them.
-void InitPlatform();
+// Common controls and window classes, as far as the platform has them. False, having said
+// why and started nothing, where no window could ever be shown (no display to show it on).
+bool InitPlatform();
 void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName);
 
 // Bitmap resources 100..103 decoded into a picture made with CreateCoreImage; false (the

@@ -84,7 +84,10 @@ int32_t RunApplication() {
         // A lock the player does not own alone could be anyone's: the platform has said so.
         return lock == InstanceAlreadyRunning ? AlreadyRunningCode : NoWindowCode;
     }
-    InitPlatform();
+    if (!InitPlatform()) {
+        ReleaseInstanceLock();
+        return NoWindowCode;
+    }
     RegisterWindowClasses();
     InitGlobals();
     // Another copy of the game, under another environment, already works on the same

@@ -221,6 +221,31 @@ TEST_F(StartupTest, WithoutAWindowItEndsWithAFailureCodeAndReleasesEverything) {
     EXPECT_EQ(Fake.LiveBlocks, blocks);
 }
 
+TEST_F(StartupTest, WithoutADisplayItEndsWithTheFailureCodeHavingTouchedNothing) {
+    TempFolder folder;
+    ASSERT_FALSE(folder.Path.empty());
+    ProvideBitmaps();
+    Fake.Folder = folder.Path;
+    Fake.PlatformFails = true;
+    Fake.MessageLoop = RecordLoop;
+    LoopRan = false;
+    int64_t blocks = Fake.LiveBlocks;
+
+    EXPECT_EQ(RunApplication(), NoWindowCode);
+
+    EXPECT_FALSE(LoopRan);
+    EXPECT_TRUE(Fake.MainClassName.empty());
+    EXPECT_FALSE(Fake.WindowCreated);
+    EXPECT_EQ(Fake.TimersSet, 0);
+    EXPECT_TRUE(Fake.FontsLoaded.empty());
+    EXPECT_EQ(SkinBitmap.Pixels, nullptr);
+    EXPECT_TRUE(Fake.FolderAsked.empty()) << "the results file's place was looked for";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path));
+    EXPECT_EQ(Game.FoxesLeft, 0);
+    EXPECT_EQ(Fake.InstanceLocksReleased, 1) << "the next start would be turned away";
+    EXPECT_EQ(Fake.LiveBlocks, blocks);
+}
+
 TEST_F(StartupTest, StartsAndPlaysWithoutAnyBitmap) {
     Fake.MessageLoop = LookThenClose;
     LoopEndCode = -1;

@@ -7,6 +7,7 @@ import ctypes
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -51,13 +52,13 @@ def missing_tools(tools):
 class Xvfb:
     """A private X server on the first free display number, which ends with the script."""
 
-    def __init__(self, screen=SCREEN):
+    def __init__(self, screen=SCREEN, options=()):
         read_end, write_end = os.pipe()
         # -noreset: a server resets when its last client leaves, and a game started
         # during the reset cannot connect.
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset"] + list(options),
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=end_with_parent)
         os.close(write_end)
@@ -77,6 +78,30 @@ class Xvfb:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+
+
+class UnservedDisplay:
+    """An X display that nobody serves while this lives: no socket file at its path, and its
+    abstract socket name held here, bound but never listening, so no server can take it."""
+
+    def __init__(self):
+        for number in range(500, 1000):
+            path = "/tmp/.X11-unix/X%d" % number
+            if os.path.exists(path):
+                continue
+            holder = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                holder.bind("\0" + path)
+            except OSError:
+                holder.close()
+                continue
+            self.holder = holder
+            self.display = ":%d" % number
+            return
+        raise RuntimeError("every X display number is taken")
+
+    def close(self):
+        self.holder.close()
 
 
 def private_runtime():

@@ -161,8 +161,9 @@ InstanceLock AcquireInstanceLock(const char* name) {
 void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;
 }
-void InitPlatform() {
-    Fake.PlatformInitialised = true;
+bool InitPlatform() {
+    Fake.PlatformInitialised = !Fake.PlatformFails;
+    return !Fake.PlatformFails;
 }
 void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {
     Fake.MainClassName = mainClassName;

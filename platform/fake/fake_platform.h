@@ -128,6 +128,8 @@ struct FakePlatform {
     std::string InstanceLockName;                         // the name last asked for
     int32_t InstanceLocksReleased = 0;
     bool PlatformInitialised = false;
+    // No display to show a window on: InitPlatform fails.
+    bool PlatformFails = false;
     std::string MainClassName; // as registered
     std::string AboutClassName;
     std::string WindowClassName; // as the window was created

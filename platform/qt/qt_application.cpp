@@ -30,6 +30,7 @@ int ArgumentCount = 1;
 char ProgramName[] = "Quenmire";
 char PlatformOption[] = "-platform";
 char X11Platform[] = "xcb";
+char WaylandPlatform[] = "wayland";
 char* Arguments[] = {ProgramName, nullptr, nullptr, nullptr};
 
 // The lock's name as a file name: anything but letters, digits, '-', '_' and '.' becomes
@@ -245,20 +246,26 @@ void ReleaseInstanceLock() {
     }
 }
 
-void InitPlatform() {
+bool InitPlatform() {
     if (QApplication::instance() == nullptr) {
+        const DesktopProbe desktop;
+        if (desktop.Choice() == DesktopChoice::NoDisplay) {
+            // Qt would print its plugin's failure and abort; the player learns more here.
+            std::fputs(desktop.NoDisplayLine().c_str(), stderr);
+            return false;
+        }
         // As an argument rather than QT_QPA_PLATFORM, so that what the game opens (a
         // browser for the help page) chooses its own platform.
-        if (PreferX11()) {
+        if (desktop.Choice() != DesktopChoice::UserChoice) {
             Arguments[1] = PlatformOption;
-            Arguments[2] = X11Platform;
+            Arguments[2] = desktop.Choice() == DesktopChoice::X11 ? X11Platform : WaylandPlatform;
             ArgumentCount = 3;
         }
         // The environment changes only while no helper thread runs (the font configuration
         // reads it, and a read races with a change): the warm-up ends first. It is most
         // often done by the time the application object is, so waiting costs next to nothing.
         const PicturesThroughConnection pictures;
-        const StartUpWarmUp warmUp(WillRunOnX11());
+        const StartUpWarmUp warmUp(WillRunOnX11(desktop.Choice()));
         new QApplication(ArgumentCount, Arguments);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
@@ -270,6 +277,7 @@ void InitPlatform() {
     QApplication::setQuitOnLastWindowClosed(false);
     QuitPosted = false;
     QuitCode = 0;
+    return true;
 }
 
 void RegisterPlatformClasses(const char*, const char*) {

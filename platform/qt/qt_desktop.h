@@ -1,10 +1,41 @@
 // Which desktop the Qt layer runs on, and the identity it gives the desktop.
 #pragma once
 
-// Whether to ask Qt for X11 ("xcb"): where a session offers both Wayland and X11 (through
-// XWayland), unless QT_QPA_PLATFORM chooses. Otherwise Qt chooses. Asked before the
-// application object is made.
-bool PreferX11();
+#include <string>
+
+struct xcb_connection_t;
+
+// The desktop the game asks Qt for, chosen before the application object is made.
+enum class DesktopChoice {
+    UserChoice, // QT_QPA_PLATFORM names one: Qt follows it, unasked
+    X11,        // the X server DISPLAY names answers (in a Wayland session, its XWayland)
+    Wayland,    // no X server answers, but the compositor WAYLAND_DISPLAY names does
+    NoDisplay,  // neither: there is nothing to show a window on
+};
+
+// Asks which desktop answers, once, as it is made: X11 wherever its server answers a
+// connection, as through XWayland the window can be shaped, centred and kept on top; else
+// Wayland where its compositor listens. Each is asked only when its variable names it, and
+// the user's own choice not at all. Made before the application object and kept until Qt
+// has connected: the X connection it made stays open while it lives, so that an X server
+// which resets when its last client leaves (a bare one) does not reset in between.
+class DesktopProbe {
+  public:
+    DesktopProbe();
+    ~DesktopProbe();
+    DesktopProbe(const DesktopProbe&) = delete;
+    DesktopProbe& operator=(const DesktopProbe&) = delete;
+
+    DesktopChoice Choice() const { return Chosen; }
+    // The line that says why the game cannot start without a display (the X server's own
+    // reason where it refused), newline included.
+    std::string NoDisplayLine() const;
+
+  private:
+    DesktopChoice Chosen;
+    xcb_connection_t* X11 = nullptr;
+    std::string X11Refusal; // what libxcb said of a failed connection, as one line
+};
 
 // Whether the main window should have an alpha channel, asked when it is made. On X11 only
 // where a compositor shows it: a compositing manager runs (it owns _NET_WM_CM_S<screen>) or
@@ -32,9 +63,9 @@ class PicturesThroughConnection {
     bool Chosen;
 };
 
-// Whether Qt will run the game on X11: asked for it (by PreferX11 or QT_QPA_PLATFORM), or
-// left to choose in a session of X11 alone. Asked before the application object is made.
-bool WillRunOnX11();
+// Whether Qt will run the game on X11 for a choice: chosen, or named first by QT_QPA_PLATFORM
+// (a list is tried from its first).
+bool WillRunOnX11(DesktopChoice choice);
 
 // Names the desktop entry the running game belongs to (the Wayland app id).
 void SetDesktopIdentity();

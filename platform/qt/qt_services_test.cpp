@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/qt/qt_test_support.h"
 #include "skin/window_shape.h"
@@ -183,42 +182,6 @@ TEST(InstanceLock, OneUsablePlaceIsEnoughAndWithNoneTheGameRunsUnguarded) {
         ReleaseInstanceLock();
         EXPECT_TRUE(FilesIn(places.Base).empty());
         EXPECT_FALSE(fs::exists(places.Home));
-    }
-}
-
-TEST(Desktop, X11IsPreferredWhereAWaylandSessionOffersItUnlessTheUserChose) {
-    // WillRunOnX11 is what Qt then chooses: the game loads X11's libraries early only where
-    // Qt will use them.
-    const struct {
-        const char* Wayland;
-        const char* X11;
-        const char* Chosen;  // QT_QPA_PLATFORM
-        const char* Session; // XDG_SESSION_TYPE
-        bool PreferX11;
-        bool WillRunOnX11;
-    } cases[] = {
-        {"wayland-0", ":0", nullptr, "wayland", true, true},   // a Wayland session with XWayland
-        {"wayland-0", ":0", "wayland", nullptr, false, false}, // the user's choice stands
-        {"wayland-0", ":0", "xcb", nullptr, false, true},      // Qt follows it without being asked
-        {nullptr, ":0", "wayland;xcb", nullptr, false, false}, // a list: its first is tried first
-        {nullptr, ":0", "xcb;wayland", nullptr, false, true},
-        {"wayland-0", nullptr, nullptr, nullptr, false, false}, // Wayland alone
-        {nullptr, ":0", nullptr, nullptr, false, true},         // X11 alone: Qt's own default
-        {nullptr, ":0", nullptr, "x11", false, true},
-        {nullptr, ":0", nullptr, "wayland", false, false},  // Qt follows the session's type
-        {nullptr, nullptr, nullptr, nullptr, false, false}, // no desktop at all
-        {"", ":0", nullptr, nullptr, false, true},          // set but empty counts as not offered
-        {"wayland-0", ":0", "", nullptr, true, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.Wayland ? c.Wayland : "-") + " " + (c.X11 ? c.X11 : "-") + " " +
-                     (c.Chosen ? c.Chosen : "-") + " " + (c.Session ? c.Session : "-"));
-        ScopedEnv wayland("WAYLAND_DISPLAY", c.Wayland);
-        ScopedEnv x11("DISPLAY", c.X11);
-        ScopedEnv chosen("QT_QPA_PLATFORM", c.Chosen);
-        ScopedEnv session("XDG_SESSION_TYPE", c.Session);
-        EXPECT_EQ(PreferX11(), c.PreferX11);
-        EXPECT_EQ(WillRunOnX11(), c.WillRunOnX11);
     }
 }
 

@@ -116,9 +116,10 @@ void ReleaseInstanceLock() {
     ReleasePageLock();
 }
 
-void InitPlatform() {
+bool InitPlatform() {
     // Only the copy that holds the lock gets here, so a refused tab never touches the store.
     MountPageStore(ResultsMask);
+    return true;
 }
 
 void RegisterPlatformClasses(const char*, const char*) {}

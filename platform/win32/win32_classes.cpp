@@ -12,12 +12,13 @@ LPCSTR IconGroup() {
 }
 } // namespace
 
-void InitPlatform() {
+bool InitPlatform() {
     if (Instance == nullptr) {
         Instance = GetModuleHandleA(nullptr);
     }
     // The Options dialog's up-down control lives in comctl32.
     InitCommonControls();
+    return true;
 }
 
 void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {

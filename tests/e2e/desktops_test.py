@@ -11,7 +11,8 @@ where the desktop allows, a compositing manager is started or stopped under the 
 game, which still shows the same outline and pixels. On the X11 desktops the game is driven
 with xdotool; on native Wayland, where nothing outside a program can send it input, the game
 reads its input from a file (QUENMIRE_TEST_INPUT), and every picture is the compositor's own
-screenshot.
+screenshot. On weston the game is also started with DISPLAY naming an X server that is
+gone, where it must find the Wayland compositor by itself.
 
 Usage: desktops_test.py DESKTOP (one of DESKTOPS), with QUENMIRE_BINARY, QUENMIRE_XPROBE
 and QUENMIRE_RESOURCES in the environment, and QUENMIRE_TEST_HOOKS=1 when the game was
@@ -326,6 +327,26 @@ class WestonNative(Weston):
         return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "QT_QPA_PLATFORM": "wayland"}
 
 
+class WestonWithoutX11(WestonNative):
+    """Weston again, the game told of no X server but one that is gone, and not told which
+    platform to use: it finds the Wayland compositor by itself."""
+
+    def __init__(self, scratch):
+        self.gone = xsession.UnservedDisplay()
+        try:
+            super().__init__(scratch)
+        except BaseException:
+            self.gone.close()
+            raise
+
+    def game_env(self):
+        return {"WAYLAND_DISPLAY": self.env["WAYLAND_DISPLAY"], "DISPLAY": self.gone.display}
+
+    def close(self):
+        super().close()
+        self.gone.close()
+
+
 DESKTOPS = {
     "xvfb": XDesktop,
     "openbox": Openbox,
@@ -333,6 +354,7 @@ DESKTOPS = {
     "xfwm4": Xfwm4Compositing,
     "weston-xwayland": Weston,
     "weston-wayland": WestonNative,
+    "weston-x11-gone": WestonWithoutX11,
 }
 
 
@@ -436,7 +458,8 @@ class GameOnDesktop(unittest.TestCase):
                              self.game.output())
         box = (origin[0], origin[1], origin[0] + frame.width, origin[1] + frame.height)
         if self.native:
-            self.assertEqual(self.game.windows_named("Quenmire"), [],
+            # Asked of the compositor's own XWayland, whatever display the game was told of.
+            self.assertEqual(xsession.windows_named(self.desktop.env, "Quenmire"), [],
                              "the game is on XWayland, not a Wayland client")
         else:
             with self.subTest("an alpha channel only where a compositor shows the window"):
