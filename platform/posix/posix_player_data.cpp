@@ -1,10 +1,10 @@
-// The player's own data folder on a freedesktop system, and the checks that choose it.
+// The player's own data folder on a freedesktop system, and the checks of whose a folder or
+// file is that choose where the results go and which files of the game's folder are used.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -187,43 +187,4 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     }
     ::close(folder);
     return made;
-}
-
-namespace {
-
-int ResultsLock = -1;
-
-} // namespace
-
-// The lock is taken on the file's folder: every save renames a new file over the old, and a
-// lock on the file would stay with the old one.
-bool LockResultsFile(const std::string& path) {
-    ReleaseResultsLock();
-    if (path.empty() || path.find('\0') != std::string::npos) {
-        return true;
-    }
-    const size_t slash = path.rfind('/');
-    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) {
-        return true;
-    }
-    int locked;
-    do {
-        locked = ::flock(folder, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(folder);
-        return !held;
-    }
-    ResultsLock = folder;
-    return true;
-}
-
-void ReleaseResultsLock() {
-    if (ResultsLock >= 0) {
-        ::close(ResultsLock);
-        ResultsLock = -1;
-    }
 }
