@@ -1,5 +1,4 @@
-// The player's own data folder on a freedesktop system, and the checks of whose a folder or
-// file is that choose where the results go and which files of the game's folder are used.
+// Where the game's files may come from and go: the player's data folder, whose a path is.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
