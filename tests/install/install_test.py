@@ -9,6 +9,7 @@ Paths and settings come from the environment: QUENMIRE_SOURCE_DIR, QUENMIRE_BUIL
 QUENMIRE_BINARY, QUENMIRE_CMAKE, QUENMIRE_WEB_ADDRESS and QUENMIRE_RESULTS_MASK; the
 Debian group needs only QUENMIRE_SOURCE_DIR and QUENMIRE_DEB (the package).
 """
+import fcntl
 import functools
 import io
 import os
@@ -59,8 +60,25 @@ def run(*args, **kwargs):
     return subprocess.run(list(args), capture_output=True, text=True, check=False, **kwargs)
 
 
+def cmake_install(prefix):
+    """cmake --install into prefix, taking away the list of files it writes into the build
+    folder. The groups run at once, so each holds a lock on the build folder while it
+    installs: no other group's list can appear after this one is gone."""
+    folder = os.open(BUILD, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(folder, fcntl.LOCK_EX)
+        done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+        try:
+            os.remove(os.path.join(BUILD, "install_manifest.txt"))
+        except FileNotFoundError:
+            pass
+        return done
+    finally:
+        os.close(folder)
+
+
 def install(prefix):
-    done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+    done = cmake_install(prefix)
     if done.returncode != 0:
         raise AssertionError("cmake --install failed:\n" + done.stdout + done.stderr)
 
@@ -194,7 +212,7 @@ class Tree(unittest.TestCase):
 
     def test_a_prefix_no_desktop_entry_can_name_is_refused_before_anything_is_copied(self):
         prefix = os.path.join(self.work, "two\nlines")
-        done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+        done = cmake_install(prefix)
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("control character", done.stderr)
         self.assertFalse(os.path.exists(prefix))
