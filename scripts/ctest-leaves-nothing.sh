@@ -15,7 +15,7 @@ before=$(files)
 ctest --preset "$preset" "$@"
 left=$(LC_ALL=C comm -13 <(printf '%s\n' "$before") <(files))
 if [[ -n $left ]]; then
-  echo "The tests of the $preset build left $(wc -l <<<"$left") new files in $folder:"
+  echo "The tests of the $preset build left new files in $folder:"
   printf '%s\n' "$left" | head -50
   exit 1
 fi

@@ -10,6 +10,8 @@ echo "== Linux build and tests"
 cmake --preset linux -DQUENMIRE_BUILD_TESTS=ON -DQUENMIRE_BUILD_BENCH=ON
 cmake --build --preset linux -j "$jobs"
 scripts/ctest-leaves-nothing.sh linux -j "$jobs"
+echo "== The Linux tests once more in the same build folder: no run may change the next"
+scripts/ctest-leaves-nothing.sh linux -j "$jobs"
 
 echo "== Sanitizer build (ASan + UBSan) and tests"
 cmake --preset asan
