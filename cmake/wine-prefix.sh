@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes a fresh 32-bit Wine prefix for the Windows tests: wineboot, then the X11 driver set
 # to unmanaged windows, so showing, moving and closing never wait for a window manager.
+# wine-prefix.sh PREFIX --remove ends its Wine session and takes it away.
 set -euo pipefail
-prefix="${1:?usage: wine-prefix.sh PREFIX}"
+prefix="${1:?usage: wine-prefix.sh PREFIX [--remove]}"
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all
 # The locale of every run (see wine-run.sh).
 export LC_ALL=C.UTF-8
@@ -12,6 +13,10 @@ if [[ -d "$prefix" ]]; then
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rm -rf "$prefix"
+fi
+if [[ ${2:-} == --remove ]]; then
+  rm -f "$prefix.lock"
+  exit 0
 fi
 mkdir -p "$(dirname "$prefix")"
 wineboot -i >/dev/null 2>&1

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The long checks, too long for every test run: a million random games of the rules under
 # ASan + UBSan with the invariants checked after every step, ten million inputs for the
-# results file's fuzz target, and a long random soak of the real Linux game under Xvfb.
+# results file's fuzz target, a long random soak of the real Linux game under Xvfb with a
+# new seed each time, and the About box opened and closed ten thousand times on Qt.
 #
-#   scripts/long-checks.sh            all three
-#   scripts/long-checks.sh games      only the games (also: fuzz, soak)
+#   scripts/long-checks.sh            all four
+#   scripts/long-checks.sh games      only the games (also: fuzz, soak, about)
 #
 # QUENMIRE_SOAK_GAMES (games a level, 166667: a million over the six levels),
-# QUENMIRE_FUZZ_INPUTS (10000000) and QUENMIRE_SOAK_CLICKS (3000) change the amounts.
+# QUENMIRE_FUZZ_INPUTS (10000000), QUENMIRE_SOAK_CLICKS (3000) and QUENMIRE_ABOUT_SHOWINGS
+# (10000) change the amounts; QUENMIRE_SOAK_SEED repeats a soak.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$(pwd)
@@ -18,6 +20,8 @@ jobs=$(nproc)
 games=${QUENMIRE_SOAK_GAMES:-166667}
 inputs=${QUENMIRE_FUZZ_INPUTS:-10000000}
 clicks=${QUENMIRE_SOAK_CLICKS:-3000}
+seed=${QUENMIRE_SOAK_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}
+showings=${QUENMIRE_ABOUT_SHOWINGS:-10000}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -85,16 +89,30 @@ if [[ $what == all || $what == fuzz ]]; then
   echo "fuzz: $done_runs inputs run"
 fi
 
-if [[ $what == all || $what == soak ]]; then
-  echo "== $clicks random clicks on the real game under Xvfb"
-  # The game as the linux preset builds it, in a folder of its own.
+if [[ $what == all || $what == soak || $what == about ]]; then
+  # The game and its Qt tests as the linux preset builds them, in a folder of their own.
   cmake -S . -B build/long-game -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUENMIRE_WERROR=ON \
-    -DQUENMIRE_BUILD_TESTS=OFF -DQUENMIRE_BUILD_BENCH=OFF >/dev/null
-  cmake --build build/long-game -j "$jobs" --target Quenmire
+    -DQUENMIRE_BUILD_TESTS=ON -DQUENMIRE_BUILD_BENCH=OFF >/dev/null
+  cmake --build build/long-game -j "$jobs" --target Quenmire qt_about_stress_test
+fi
+
+if [[ $what == all || $what == soak ]]; then
+  echo "== $clicks random clicks on the real game under Xvfb, seed $seed"
   mask=$(sed -n 's/^QUENMIRE_RESULTS_MASK:STRING=//p' build/long-game/CMakeCache.txt)
   if ! QUENMIRE_BINARY=build/long-game/Quenmire QUENMIRE_RESULTS_MASK=$mask \
-       QUENMIRE_SOAK_CLICKS=$clicks /usr/bin/python3 tests/faults/soak_test.py; then
+       QUENMIRE_SOAK_CLICKS=$clicks QUENMIRE_SOAK_SEED=$seed \
+       /usr/bin/python3 tests/faults/soak_test.py; then
     failed=1
+  fi
+fi
+
+if [[ $what == all || $what == about ]]; then
+  echo "== the About box opened and closed $showings times"
+  if ! (cd "$scratch" && QT_QPA_PLATFORM=offscreen QUENMIRE_ABOUT_SHOWINGS=$showings \
+        "$root/build/long-game/platform/qt/qt_about_stress_test" >"$scratch/about.log" 2>&1); then
+    echo "about: FAILED"; tail -30 "$scratch/about.log"; failed=1
+  else
+    echo "about: $showings showings, nothing left behind"
   fi
 fi
 

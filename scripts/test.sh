@@ -10,22 +10,24 @@ echo "== Linux build and tests"
 # With the test hook the native Wayland run drives the game by (never in a packaged game).
 cmake --preset linux -DQUENMIRE_BUILD_TESTS=ON -DQUENMIRE_BUILD_BENCH=ON -DQUENMIRE_TEST_HOOKS=ON
 cmake --build --preset linux -j "$jobs"
-ctest --preset linux -j "$jobs"
+scripts/ctest-leaves-nothing.sh linux -j "$jobs"
+echo "== The Linux tests once more in the same build folder: no run may change the next"
+scripts/ctest-leaves-nothing.sh linux -j "$jobs"
 
 echo "== Sanitizer build (ASan + UBSan) and tests"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+scripts/ctest-leaves-nothing.sh asan -j "$jobs"
 
 echo "== The same with GCC: the fireworks' AVX2 pass, which clang does not build"
 cmake --preset gcc-sanitize
 cmake --build --preset gcc-sanitize -j "$jobs"
-ctest --preset gcc-sanitize -j "$jobs"
+scripts/ctest-leaves-nothing.sh gcc-sanitize -j "$jobs"
 
 echo "== ThreadSanitizer build: the About box's ticker and its tests"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
-ctest --preset tsan -j "$jobs"
+scripts/ctest-leaves-nothing.sh tsan -j "$jobs"
 
 # --- The Debian package: built, checked by lintian, installed with apt-get, played by two
 # users and removed (the installing part needs root, and says so when skipped) -----------
@@ -45,7 +47,7 @@ scripts/ensure-packages.sh packages-web.txt packages-web-test.txt
 command -v npm >/dev/null || scripts/ensure-packages.sh packages-web-npm.txt
 cmake --preset web -DQUENMIRE_BUILD_TESTS=ON
 cmake --build --preset web -j "$jobs"
-ctest --preset web -j "$jobs"
+scripts/ctest-leaves-nothing.sh web -j "$jobs"
 # --------------------------------------------------------------------------------------
 
 # --- Windows build: cross-compiled with mingw-w64, tested under Wine + Xvfb --------------
@@ -53,7 +55,7 @@ echo "== Windows build (32-bit, mingw-w64) and tests under Wine"
 scripts/ensure-packages.sh packages-windows-build.txt packages-windows.txt
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows -j "$jobs"
+scripts/ctest-leaves-nothing.sh windows -j "$jobs"
 # --------------------------------------------------------------------------------------
 
 # --- The Windows zip as players get it: packed, then its files and version record checked -

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 #include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
@@ -17,6 +18,7 @@
 #include "shell/skin_buttons_test_support.h"
 #include "shell/startup.h"
 #include "skin/painter.h"
+#include "tests/scratch_folder.h"
 
 // Fills image with colour; the image is made with the memory service.
 inline void MakeSolidImage(CoreImage* image, Size size, uint32_t colour) {
@@ -27,11 +29,15 @@ inline void MakeSolidImage(CoreImage* image, Size size, uint32_t colour) {
 }
 
 // Every test starts from zero globals and a cleared fake whose chosen menu items reach
-// OnCommand; the resources it loads are released at the end.
+// OnCommand; the resources it loads are released at the end. The game's folder is a fresh
+// one for each start, so a results file saved there never meets the next test or run.
 class ShellTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetFake();
+        GameFolder.emplace("shell");
+        ASSERT_TRUE(GameFolder->Made()) << "no temporary folder could be made";
+        Fake.Folder = GameFolder->WithSeparator();
         ResetFakeAbout();
         std::memset(&Game, 0, sizeof Game);
         FontPath.clear();
@@ -47,7 +53,10 @@ class ShellTest : public ::testing::Test {
         for (CoreImage& image : Fake.Bitmaps) {
             FreeCoreImage(&image);
         }
+        GameFolder.reset();
     }
+
+    std::optional<ScratchFolder> GameFolder;
 
     // Gives the fake a skin of WindowSize (the key colour, so no shape) and the three
     // sheets, so that LoadResources and CreateMainWindow find them.

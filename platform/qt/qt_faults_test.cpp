@@ -43,6 +43,7 @@
 #include "shell/startup.h"
 #include "shell/web_address.h"
 #include "skin/painter.h"
+#include "tests/scratch_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -698,10 +699,13 @@ std::string GameFontFamily() {
 TEST(FontFile, IsFoundInAFolderWhateverBytesItsNameHolds) {
     const char* names[] = {"plain", "\xe9t\xe9 latin-1 \xff", "\xc3( cut \xe2\x82",
                            "Gr\xc3\xbc\xc3\x9f \xe6\xb8\xb8\xe6\x88\x8f", "q\"uo'te`s $(x) %41 #?"};
-    QTemporaryDir base;
+    // Removed byte for byte: Qt's own temporary folder cannot take away a name it cannot
+    // decode.
+    ScratchFolder base("fonts");
+    ASSERT_TRUE(base.Made());
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        std::string folder = base.path().toStdString() + "/" + name;
+        std::string folder = base.Path().string() + "/" + name;
         ASSERT_TRUE(fs::create_directory(fs::path(folder)));
         std::string path = folder + "/WILLROGE.ttf";
         ASSERT_TRUE(CopyFileTo(GameFontFile, path));

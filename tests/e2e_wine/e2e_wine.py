@@ -11,7 +11,7 @@ help.html beside it), QUENMIRE_ART (the bitmaps), QUENMIRE_WINE_RUN and
 QUENMIRE_WINE_PREFIX_MAKER (the scripts in cmake/), QUENMIRE_RESULTS_TOOL_WIN and
 QUENMIRE_RESULTS_TOOL_LINUX (the results tool of each build), QUENMIRE_LINUX_GAME (the
 Linux game, which names typed into each game are compared with) and QUENMIRE_WORK (a
-folder for the run).
+folder for the run, removed at its end unless a case failed).
 """
 import functools
 import io
@@ -762,4 +762,8 @@ if __name__ == "__main__":
     linux.BINARY = LINUX_GAME
     if os.path.isdir(WORK):
         shutil.rmtree(WORK)
-    unittest.main(verbosity=2)
+    passed = unittest.main(verbosity=2, exit=False).result.wasSuccessful()
+    # Kept after a failure, for its logs and pictures; the next run starts without it.
+    if passed:
+        shutil.rmtree(WORK, ignore_errors=True)
+    sys.exit(0 if passed else 1)

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A random soak of the real Linux game under Xvfb: clicks on the board, the skin buttons,
 the menus and the dialogs, every dialog answered in one of the ways a player can answer
-it, and at the end a clean close with exit code 0 and a results file that loads.
+it; then a new game played to its end, a clean close with exit code 0 and a results file
+that loads.
 
 QUENMIRE_SOAK_CLICKS (300) sets the number of actions and QUENMIRE_SOAK_SEED the seed
 (printed, so that a failing run can be repeated). QUENMIRE_BINARY names the program.
@@ -152,6 +153,26 @@ class Soak(unittest.TestCase):
                 self.game.click_cell(col, row)
                 time.sleep(pause)
 
+    def new_game(self):
+        """Chooses New Game from the File menu, says yes if asked, and waits for the deal:
+        every cell of the board under its cover. The window goes back to the corner first,
+        where the play to the end expects it."""
+        game = self.game
+        self.assertTrue(game.drag_to_corner())
+        game.choose_from_menu("file", ["Down", "Return"])
+
+        def dealt():
+            shown = game.open_dialog()
+            if shown:
+                if shown[0] == qd.NEW_GAME:
+                    game.keys(shown[1], "y")
+                return False
+            shot = game.board_shot()
+            cover = game.cell_picture(shot, 0, 0)
+            return all(game.cell_picture(shot, col, row) == cover
+                       for col in range(10) for row in range(10))
+        self.assertTrue(qd.wait_for(dealt), "no new game was dealt\n" + self.windows())
+
     def test_random_clicks_end_in_a_clean_close_and_a_file_that_loads(self):
         print("soak: %d actions, seed %d" % (ACTIONS, SEED))
         game = self.game
@@ -174,22 +195,17 @@ class Soak(unittest.TestCase):
             time.sleep(0.01)
             self.answer_open_dialogs()
             game.restore()
-        # The game in hand is played out until it ends, so a game's end is part of every run.
-        # A round may be cut short by a dialog still open, and a cell with two foxes takes a
-        # probe for each, so one round is not always enough.
-        def ends():
-            return self.seen.get(qd.NAME_DIALOG, 0) + self.seen.get(qd.GAME_OVER, 0)
-        ended_before = ends()
-        for attempt in range(5):
-            self.play_out(pause=0.05 * attempt)
-            qd.wait_for(game.open_dialog, patience=3)
-            self.answer_open_dialogs()
-            if ends() > ended_before:
-                break
+        # The game in hand may be won already, or its end may have come while keys meant
+        # for a menu or another dialog were on their way: a new game, played out cell by
+        # cell until it ends, makes a game's end part of every run, whatever the luck.
+        self.new_game()
+        outcome = game.play_to_the_end(self.random.choice(NAMES))
+        self.assertIn(outcome, ("recorded", "game over"),
+                      "no game came to its end: %s\n%s" % (outcome, self.windows()))
 
         self.assertEqual(game.close(), 0, game.output())
-        print("soak: dialogs answered: %s; opened by the desktop: %d" %
-              (self.seen, len(self.opener.opened())))
+        print("soak: dialogs answered: %s; opened by the desktop: %d; the last game: %s" %
+              (self.seen, len(self.opener.opened()), outcome))
         with open(os.path.join(self.folder, "foxres.dat"), "rb") as results:
             data = results.read()
         self.assertIn(len(data), (0, 4320))
@@ -203,8 +219,6 @@ class Soak(unittest.TestCase):
                 # Windows-1252, one byte a character: never more than 62 bytes.
                 self.assertLessEqual(len(name), 62)
                 self.assertTrue(0 < value <= 100)
-        self.assertTrue(qd.NAME_DIALOG in self.seen or qd.GAME_OVER in self.seen,
-                        "no game came to its end")
 
 
 if __name__ == "__main__":

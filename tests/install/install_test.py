@@ -11,6 +11,7 @@ QUENMIRE_TEST_HOOKS=1 when QUENMIRE_BINARY was built with the test input; the De
 needs only QUENMIRE_SOURCE_DIR and QUENMIRE_DEB (the package), and QUENMIRE_BINARY and
 QUENMIRE_TEST_HOOKS for the test build it compares the package's program with.
 """
+import fcntl
 import functools
 import io
 import os
@@ -64,8 +65,25 @@ def run(*args, **kwargs):
     return subprocess.run(list(args), capture_output=True, text=True, check=False, **kwargs)
 
 
+def cmake_install(prefix):
+    """cmake --install into prefix, taking away the list of files it writes into the build
+    folder. The groups run at once, so each holds a lock on the build folder while it
+    installs: no other group's list can appear after this one is gone."""
+    folder = os.open(BUILD, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(folder, fcntl.LOCK_EX)
+        done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+        try:
+            os.remove(os.path.join(BUILD, "install_manifest.txt"))
+        except FileNotFoundError:
+            pass
+        return done
+    finally:
+        os.close(folder)
+
+
 def install(prefix):
-    done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+    done = cmake_install(prefix)
     if done.returncode != 0:
         raise AssertionError("cmake --install failed:\n" + done.stdout + done.stderr)
 
@@ -211,7 +229,7 @@ class Tree(unittest.TestCase):
 
     def test_a_prefix_no_desktop_entry_can_name_is_refused_before_anything_is_copied(self):
         prefix = os.path.join(self.work, "two\nlines")
-        done = run(CMAKE, "--install", BUILD, "--prefix", prefix)
+        done = cmake_install(prefix)
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("control character", done.stderr)
         self.assertFalse(os.path.exists(prefix))
