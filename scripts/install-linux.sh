@@ -8,10 +8,9 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 prefix="${1:-$HOME/.local}"
 scripts/ensure-packages.sh packages-build.txt
-# The tests' folder, whose cache may hold their test hook: the game installed has none.
-cmake --preset linux -DQUENMIRE_BUILD_TESTS=OFF -DQUENMIRE_BUILD_BENCH=OFF \
-  -DQUENMIRE_TEST_HOOKS=OFF >/dev/null
-cmake --build --preset linux --target Quenmire
-cmake --install build/linux --prefix "$prefix" --strip
+# The game's own folder, the one scripts/play.sh builds, apart from the tests' build/linux.
+cmake --preset play >/dev/null
+cmake --build --preset play --target Quenmire
+cmake --install build/play --prefix "$prefix" --strip
 echo "Installed in $prefix: the game is $prefix/lib/quenmire/Quenmire, started by $prefix/bin/quenmire"
 echo "and by the Quenmire entry of the desktop's menu."

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the Windows program and packs it for Windows users:
-# build/windows/Quenmire-0.5-win32.zip holds Quenmire.exe, WILLROGE.ttf and help.html.
+# build/package-windows/Quenmire-0.5-win32.zip holds Quenmire.exe, WILLROGE.ttf and help.html.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/ensure-packages.sh packages-windows-build.txt
-cmake --preset windows -DQUENMIRE_BUILD_TESTS=OFF >/dev/null
-cmake --build --preset windows --target Quenmire
-out=build/windows
+# A folder of its own without the tests, apart from the tests' build/windows.
+cmake --preset package-windows >/dev/null
+cmake --build --preset package-windows
+out=build/package-windows
 game=$out/platform/win32
 stage=$out/package
 rm -rf "$stage" && mkdir -p "$stage"

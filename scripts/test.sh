@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the Linux build, then the sanitizer builds.
+# Checks the formatting, then builds everything and runs every test: the Linux build, then
+# the sanitizer builds.
 # Then the Windows build, whose tests run under Wine.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 scripts/ensure-packages.sh packages-build.txt packages-test.txt
 jobs=$(nproc)
+
+# First, so that a formatting slip fails in seconds (clang-format comes with the test packages).
+echo "== Formatting"
+scripts/check-format.sh
 
 echo "== Linux build and tests"
 # With the test hook the native Wayland run drives the game by (never in a packaged game).
@@ -61,11 +66,5 @@ scripts/ctest-leaves-nothing.sh windows -j "$jobs"
 # --- The Windows zip as players get it: packed, then its files and version record checked -
 echo "== The Windows zip"
 scripts/package-windows.sh
-# The packing configures the Windows tree without tests: they are turned back on at once,
-# for the next run.
-cmake --preset windows -DQUENMIRE_BUILD_TESTS=ON >/dev/null
-/usr/bin/python3 tests/install/check_windows_zip.py build/windows/Quenmire-0.5-win32.zip resources
+/usr/bin/python3 tests/install/check_windows_zip.py build/package-windows/Quenmire-0.5-win32.zip resources
 # --------------------------------------------------------------------------------------
-
-echo "== Formatting"
-scripts/check-format.sh

@@ -176,7 +176,7 @@ def main(argv):
     parser.add_argument("--out", default=os.path.join(ROOT, "docs"))
     args = parser.parse_args(argv)
     if not os.access(args.binary, os.X_OK):
-        print("No game at %s: build it first (scripts/play.sh or cmake --build)" % args.binary,
+        print("No game at %s: build it first (cmake --build --preset linux)" % args.binary,
               file=sys.stderr)
         return 2
     take(args.binary, args.out)

@@ -5,7 +5,7 @@ Windows version its header claims against the calls it imports.
 
 Usage: check_windows_zip.py ZIP RESOURCES_DIR [PROGRAM]
 With PROGRAM (the tree's Quenmire.exe), a zip older than the program is reported as stale
-and the check is skipped (exit code 77), since it was not made from this build.
+and the check is skipped (exit code 77), since it was packed before this build.
 """
 import os
 import re
