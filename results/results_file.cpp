@@ -33,12 +33,38 @@ int32_t SwapToOrFromLittleEndian(int32_t value) {
     }
 }
 
-void ConvertMovesByteOrder() {
-    for (auto& table : ResultsTable.Rows) {
+void ConvertMovesByteOrder(ResultsTableBlock* block) {
+    for (auto& table : block->Rows) {
         for (ResultEntry& row : table) {
             row.Moves = SwapToOrFromLittleEndian(row.Moves);
         }
     }
+}
+
+// The mask undoes itself, so it both makes and takes off the file's image.
+void MaskResults(ResultsTableBlock* block) {
+    for (auto& table : block->Rows) {
+        for (ResultEntry& row : table) {
+            for (char& byte : row.Name) {
+                byte = static_cast<char>(static_cast<uint8_t>(byte) ^ ResultsMask);
+            }
+            // The mask is widened by zero bits: only the lowest byte of the moves changes.
+            row.Moves = static_cast<int32_t>(static_cast<uint32_t>(row.Moves) ^ ResultsMask);
+        }
+    }
+}
+
+// The file's image of a plain table: masked, then in the file's byte order. Loading takes
+// the same two steps backwards.
+void EncodeResults(const ResultsTableBlock& plain, ResultsTableBlock* image) {
+    *image = plain;
+    MaskResults(image);
+    ConvertMovesByteOrder(image);
+}
+
+void DecodeResults(ResultsTableBlock* block) {
+    ConvertMovesByteOrder(block);
+    MaskResults(block);
 }
 
 } // namespace
@@ -61,15 +87,7 @@ void ResetResults() {
 }
 
 void ScrambleResults() {
-    for (auto& table : ResultsTable.Rows) {
-        for (ResultEntry& row : table) {
-            for (char& byte : row.Name) {
-                byte = static_cast<char>(static_cast<uint8_t>(byte) ^ ResultsMask);
-            }
-            // The mask is widened by zero bits: only the lowest byte of the moves changes.
-            row.Moves = static_cast<int32_t>(static_cast<uint32_t>(row.Moves) ^ ResultsMask);
-        }
-    }
+    MaskResults(&ResultsTable);
 }
 
 void LoadResults() {
@@ -89,8 +107,7 @@ void LoadResults() {
         got = ReadFileBytes(file, &ResultsTable, BlockSize);
     }
     if (got == BlockSize) {
-        ConvertMovesByteOrder();
-        ScrambleResults();
+        DecodeResults(&ResultsTable);
     } else {
         ResetResults();
     }
@@ -98,13 +115,12 @@ void LoadResults() {
     CloseFile(file);
 }
 
-void SaveResults() {
-    if (!TableFromFile || ResultsReadOnly) {
-        return;
+bool SaveResults() {
+    if (!TableFromFile || ResultsReadOnly || ResultsPath.empty()) {
+        return false;
     }
-    ScrambleResults();
-    ConvertMovesByteOrder();
-    OverwriteFileStart(ResultsPath, &ResultsTable, BlockSize);
-    ConvertMovesByteOrder();
-    ScrambleResults();
+    // The image is made beside the table, so the table stays as it is while it is written.
+    ResultsTableBlock image;
+    EncodeResults(ResultsTable, &image);
+    return OverwriteFileStart(ResultsPath, &image, BlockSize);
 }

@@ -35,6 +35,10 @@ extern const uint8_t ResultsMask;
 std::string_view EntryName(const ResultEntry& row);
 
 void ResetResults();
+// Puts the file's mask on the table in memory, or takes it off again.
 void ScrambleResults();
 void LoadResults();
-void SaveResults();
+// Writes the table's file image over the start of the file, leaving the table as it is.
+// True only when it landed; false when it was skipped (the table did not come from the
+// file, the file is only shown, there is no path) or could not be written.
+bool SaveResults();

@@ -124,9 +124,23 @@ TEST(ResetResults, WritesOnlyTheFirstNameByteAndTheMoves) {
 }
 
 #ifndef _WIN32
+// The table as the save began, and whether it was otherwise when a write was refused: seen
+// from the signal the refusal sends, while the save is still under way.
+ResultsTableBlock TableAsSaveBegan;
+volatile sig_atomic_t WritesRefused = 0;
+volatile sig_atomic_t TableChangedWhileWriting = 0;
+
+void NoteTableWhileWriting(int) {
+    WritesRefused = 1;
+    if (std::memcmp(&TableAsSaveBegan, &ResultsTable, sizeof ResultsTable) != 0) {
+        TableChangedWhileWriting = 1;
+    }
+}
+
 // A save that cannot be made whole (here the file size limit, as a full disk would) leaves
-// the old file exactly as it was and nothing beside it. In a child: the limit is the
-// process's.
+// the old file exactly as it was and nothing beside it, answers that it did not land, and
+// never touches the table in memory, not even while it writes. In a child: the limit is
+// the process's.
 TEST_F(ResultsFile, ASaveThatCannotBeMadeWholeLeavesTheOldFile) {
     Bytes image = EmptyImage();
     PutRow(image, 4, 1, "Ann", 12);
@@ -138,23 +152,35 @@ TEST_F(ResultsFile, ASaveThatCannotBeMadeWholeLeavesTheOldFile) {
         WriteResultsFile(file);
         pid_t child = ::fork();
         if (child == 0) {
-            ::signal(SIGXFSZ, SIG_IGN);
+            ::signal(SIGXFSZ, NoteTableWhileWriting);
             struct rlimit limit {
                 4000, 4000
             };
             LoadResults();
             std::memcpy(ResultsTable.Rows[5][0].Name, "Cy", 3);
             ResultsTable.Rows[5][0].Moves = 33;
+            TableAsSaveBegan = ResultsTable;
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 ::_exit(2);
             }
-            SaveResults();
-            // The table in memory is plain again.
-            ::_exit(EntryName(RowOf(9, 1)) == "Cy" && RowOf(9, 1).Moves == 33 ? 0 : 1);
+            const bool landed = SaveResults();
+            int failed = 0;
+            failed |= landed ? 4 : 0;
+            failed |= WritesRefused == 0 ? 8 : 0;
+            failed |= TableChangedWhileWriting != 0 ? 16 : 0;
+            failed |=
+                std::memcmp(&TableAsSaveBegan, &ResultsTable, sizeof ResultsTable) != 0 ? 32 : 0;
+            ::_exit(failed);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        const int failed = WEXITSTATUS(status);
+        EXPECT_NE(failed, 2) << "the limit could not be set";
+        EXPECT_FALSE(failed & 4) << "the save answered that it landed";
+        EXPECT_FALSE(failed & 8) << "no write was refused: the limit was not reached";
+        EXPECT_FALSE(failed & 16) << "the table changed while the save wrote";
+        EXPECT_FALSE(failed & 32) << "the table changed";
         EXPECT_EQ(ReadResultsFile(), file);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                                 std::filesystem::directory_iterator()),
@@ -216,6 +242,127 @@ TEST_F(ResultsFile, ASavedTableReadsBackTheSame) {
     std::memset(&ResultsTable, 0, sizeof ResultsTable);
     LoadResults();
     EXPECT_EQ(std::memcmp(&saved, &ResultsTable, sizeof ResultsTable), 0);
+}
+
+// The file image of a table, encoded here row by row from the file's description.
+Bytes ImageOf(const ResultsTableBlock& table) {
+    Bytes image(4320);
+    for (int32_t level = 4; level <= 9; ++level) {
+        for (int32_t rank = 1; rank <= 10; ++rank) {
+            const ResultEntry& row = table.Rows[level - 4][rank - 1];
+            PutRow(image, level, rank, std::string(row.Name, sizeof row.Name), row.Moves,
+                   row.Filler);
+        }
+    }
+    return image;
+}
+
+// What is at a path: its kind, and its bytes when it is a file.
+struct AtPath {
+    std::filesystem::file_type Type;
+    Bytes Content;
+    bool operator==(const AtPath&) const = default;
+};
+
+AtPath Look(const std::filesystem::path& path) {
+    std::error_code ignored;
+    AtPath seen{std::filesystem::status(path, ignored).type(), {}};
+    if (seen.Type == std::filesystem::file_type::regular) {
+        std::ifstream in(path, std::ios::binary);
+        seen.Content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return seen;
+}
+
+void WriteGoodFile(const std::filesystem::path&, const std::filesystem::path& file) {
+    Bytes image = EmptyImage();
+    PutRow(image, 9, 1, "Ann", 30);
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(4320));
+}
+
+// A save answers true only when the table's image landed in the file, and whatever it
+// answers, the table in memory keeps every byte, those that mean nothing included.
+TEST_F(ResultsFile, ASaveAnswersWhetherItLandedAndLeavesTheTableAsItWas) {
+    using Step = void (*)(const std::filesystem::path& folder, const std::filesystem::path& file);
+    struct Case {
+        const char* Name;
+        Step BeforeLoad; // null: no file
+        Step BeforeSave; // null: nothing
+        bool Lands;
+    };
+    const Case cases[] = {
+        {"a missing file, made empty by the load", nullptr, nullptr, true},
+        {"a whole file", WriteGoodFile, nullptr, true},
+#ifndef _WIN32
+        // The file cannot be replaced, so the save goes in place.
+        {"the folder made read-only, the file in it", WriteGoodFile,
+         [](const std::filesystem::path& d, const std::filesystem::path&) {
+             std::filesystem::permissions(d, std::filesystem::perms::owner_write,
+                                          std::filesystem::perm_options::remove);
+         },
+         true},
+#endif
+        {"the file deleted after the load", WriteGoodFile,
+         [](const std::filesystem::path&, const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+         },
+         false},
+        {"a folder put in the file's place", WriteGoodFile,
+         [](const std::filesystem::path&, const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             std::filesystem::create_directory(f);
+         },
+         false},
+        // Skipped: the file then holds rows the table does not.
+        {"the table not from the file (a folder stood there)",
+         [](const std::filesystem::path&, const std::filesystem::path& f) {
+             std::filesystem::create_directory(f);
+         },
+         [](const std::filesystem::path& d, const std::filesystem::path& f) {
+             std::filesystem::remove(f);
+             WriteGoodFile(d, f);
+         },
+         false},
+        {"the file only shown", WriteGoodFile,
+         [](const std::filesystem::path&, const std::filesystem::path&) { ResultsReadOnly = true; },
+         false},
+        {"no path", WriteGoodFile,
+         [](const std::filesystem::path&, const std::filesystem::path&) { ResultsPath.clear(); },
+         false},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        const std::filesystem::path file = ResultsPath;
+        if (c.BeforeLoad != nullptr) {
+            c.BeforeLoad(folder_, file);
+        }
+        LoadResults();
+        auto* bytes = reinterpret_cast<uint8_t*>(&ResultsTable);
+        for (size_t i = 0; i < sizeof ResultsTable; ++i) {
+            bytes[i] = static_cast<uint8_t>(random());
+        }
+        if (c.BeforeSave != nullptr) {
+            c.BeforeSave(folder_, file);
+        }
+        const ResultsTableBlock before = ResultsTable;
+        const AtPath there = Look(file);
+
+        EXPECT_EQ(SaveResults(), c.Lands);
+        EXPECT_EQ(std::memcmp(&before, &ResultsTable, sizeof ResultsTable), 0);
+        if (c.Lands) {
+            EXPECT_EQ(Look(file).Content, ImageOf(before));
+        } else {
+            EXPECT_TRUE(Look(file) == there) << "a save that did not land changed the file";
+        }
+        ResultsReadOnly = false;
+        ResultsPath = file.string(); // for the folder's removal
+        std::error_code ignored;
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all, ignored);
+    }
 }
 
 TEST(ResultsPath, AnEmptyPathGivesEmptyTablesAndWritesNothing) {
