@@ -51,7 +51,11 @@ class StartWithoutADisplay(unittest.TestCase):
         folder = self.fresh(case + "-game")
         program = xsession.copy_game(driver.BINARY, folder, DATA)
         home = self.fresh(case + "-home")
-        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=self.fresh(case + "-runtime"))
+        runtime = self.fresh(case + "-runtime")
+        # The tests' build keeps its instance lock there too, never in root's own places,
+        # where another run's game could hold it.
+        env = dict(os.environ, HOME=home, XDG_RUNTIME_DIR=runtime,
+                   QUENMIRE_TEST_LOCK_ROOT=runtime)
         for variable in DESKTOP_VARIABLES + ("XDG_DATA_HOME", "TMPDIR"):
             env.pop(variable, None)
         env.update(desktop)
@@ -126,8 +130,9 @@ class StartWithoutADisplay(unittest.TestCase):
     def test_the_users_own_platform_stands_without_a_display(self):
         folder = self.fresh("chosen-game")
         program = xsession.copy_game(driver.BINARY, folder, DATA)
-        env = dict(os.environ, HOME=self.fresh("chosen-home"),
-                   XDG_RUNTIME_DIR=self.fresh("chosen-runtime"))
+        runtime = self.fresh("chosen-runtime")
+        env = dict(os.environ, HOME=self.fresh("chosen-home"), XDG_RUNTIME_DIR=runtime,
+                   QUENMIRE_TEST_LOCK_ROOT=runtime)
         for variable in DESKTOP_VARIABLES:
             env.pop(variable, None)
         env["QT_QPA_PLATFORM"] = "offscreen"
