@@ -84,17 +84,6 @@ struct FireCanvas {
 
 extern FireCanvas AboutCanvas;
 
-// GCC on x86-64 Linux also builds the cooling pass for AVX2, whose vectors are twice as wide
-// as the ones every x86-64 has.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
-#define QUENMIRE_COOLING_AVX2 1
-#else
-#define QUENMIRE_COOLING_AVX2 0
-#endif
-// Whether cooling takes the AVX2 pass: set at start where the processor has it. Both passes
-// give the same bytes; the tests turn it off to check the other one too.
-extern bool CoolingUsesAvx2;
-
 // Builds the canvas for a control of width x height pixels. An old canvas is released first.
 // A height below 2, a negative width or a side above MaxCanvasSide leaves the canvas empty,
 // and so does any block that cannot be allocated.

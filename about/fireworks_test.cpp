@@ -665,99 +665,53 @@ TEST_F(FireworksTest, HeatRisesAndFadesInOnePass) {
     }
 }
 
-// The cooling passes this processor can take: the portable one, and the AVX2 one where the
-// build has it and the processor runs it.
-std::vector<bool> CoolingPasses() {
-    std::vector<bool> passes{false};
-    if (QUENMIRE_COOLING_AVX2 && CoolingUsesAvx2) {
-        passes.push_back(true);
-    }
-    return passes;
-}
-
-// Puts the processor's own choice of cooling pass back at the end of a test.
-struct CoolingPassGuard {
-    bool Saved = CoolingUsesAvx2;
-    ~CoolingPassGuard() { CoolingUsesAvx2 = Saved; }
-};
-
-// Cooling and composing a whole picture of known values against the rule worked cell by cell,
-// on every pass the processor can take.
+// Cooling and composing a whole picture of known values against the rule worked cell by cell.
 TEST_F(FireworksTest, CoolingMatchesTheRuleOnABusyPicture) {
-    const CoolingPassGuard guard;
-    // Canvases of 8 to 304 columns: one narrow piece; whole wide pieces with 8, 16 or 24
-    // cells over, or none.
+    // Canvases of 8 to 304 columns: one narrow span; whole wide spans with a narrow one over,
+    // or none.
     for (int32_t clientWidth : {0, 24, 39, 40, 50, 63, 90, 296, 300}) {
-        for (bool wide : CoolingPasses()) {
-            SCOPED_TRACE(clientWidth);
-            SCOPED_TRACE(wide ? "AVX2 pass" : "portable pass");
-            CoolingUsesAvx2 = wide;
-            CreateFireCanvas(clientWidth, 13);
-            const int32_t w = AboutCanvas.Width;
-            const int32_t h = AboutCanvas.Height;
-            // Every mix of odd and even values, both ends of the range among them.
-            for (int32_t row = 0; row < h; ++row) {
-                for (int32_t x = 0; x < w; ++x) {
-                    const int32_t value = (x * 37 + row * 101) % 255;
-                    HeatAt(x, row) = static_cast<uint8_t>(row % 4 == 2 ? (value % 2) * 254 : value);
-                }
+        SCOPED_TRACE(clientWidth);
+        CreateFireCanvas(clientWidth, 13);
+        const int32_t w = AboutCanvas.Width;
+        const int32_t h = AboutCanvas.Height;
+        // Every mix of odd and even values, both ends of the range among them.
+        for (int32_t row = 0; row < h; ++row) {
+            for (int32_t x = 0; x < w; ++x) {
+                const int32_t value = (x * 37 + row * 101) % 255;
+                HeatAt(x, row) = static_cast<uint8_t>(row % 4 == 2 ? (value % 2) * 254 : value);
             }
-            // Text over the ends of every row and scattered between them.
-            for (size_t i = 0; i < CanvasBytes(); ++i) {
-                const size_t x = i % static_cast<size_t>(w);
-                const bool lit = x == 0 || x == static_cast<size_t>(w - 1) || i % 7 == 3;
-                AboutCanvas.Mask[i] = lit ? 255 : 0;
-            }
-            std::vector<int32_t> expected(CanvasBytes());
-            auto at = [&](int32_t x, int32_t row) -> int32_t {
-                if (x < 0 || x >= w || row < 0) {
-                    return 0;
-                }
-                return expected[static_cast<size_t>(row * w + x)];
-            };
-            for (int32_t row = 0; row < h; ++row) {
-                for (int32_t x = 0; x < w; ++x) {
-                    const int32_t sum =
-                        HeatAt(x, row) + at(x - 1, row - 1) + at(x, row - 1) + at(x + 1, row - 1);
-                    expected[static_cast<size_t>(row * w + x)] = sum / 4;
-                }
-            }
-            CoolAndCompose();
-            for (int32_t row = 0; row < h; ++row) {
-                for (int32_t x = 0; x < w; ++x) {
-                    ASSERT_EQ(HeatAt(x, row), at(x, row)) << "row " << row << " column " << x;
-                    const size_t i = static_cast<size_t>(row * w + x);
-                    ASSERT_EQ(AboutCanvas.Output[i], AboutCanvas.Mask[i] != 0 ? 255 : at(x, row))
-                        << "row " << row << " column " << x;
-                }
-            }
-            ReleaseFireCanvas();
         }
-    }
-}
-
-// The two cooling passes give the same pictures, byte for byte, over a long showing.
-TEST_F(FireworksTest, CoolingPassesAgreeOverManyTicks) {
-    const std::vector<bool> passes = CoolingPasses();
-    if (passes.size() < 2) {
-        GTEST_SKIP() << "this build or processor has one cooling pass only";
-    }
-    const CoolingPassGuard guard;
-    std::vector<std::vector<uint8_t>> pictures;
-    for (bool wide : passes) {
-        CoolingUsesAvx2 = wide;
-        Game.RandomSeed = 77;
-        CreateFireCanvas(296, 306);
-        std::vector<uint8_t> shown;
-        for (int32_t tick = 0; tick < 150; ++tick) {
-            FireworksTick();
-            shown.insert(shown.end(), AboutCanvas.Output, AboutCanvas.Output + CanvasBytes());
+        // Text over the ends of every row and scattered between them.
+        for (size_t i = 0; i < CanvasBytes(); ++i) {
+            const size_t x = i % static_cast<size_t>(w);
+            const bool lit = x == 0 || x == static_cast<size_t>(w - 1) || i % 7 == 3;
+            AboutCanvas.Mask[i] = lit ? 255 : 0;
         }
-        shown.insert(shown.end(), AboutCanvas.Heat, AboutCanvas.Heat + CanvasBytes());
-        pictures.push_back(std::move(shown));
+        std::vector<int32_t> expected(CanvasBytes());
+        auto at = [&](int32_t x, int32_t row) -> int32_t {
+            if (x < 0 || x >= w || row < 0) {
+                return 0;
+            }
+            return expected[static_cast<size_t>(row * w + x)];
+        };
+        for (int32_t row = 0; row < h; ++row) {
+            for (int32_t x = 0; x < w; ++x) {
+                const int32_t sum =
+                    HeatAt(x, row) + at(x - 1, row - 1) + at(x, row - 1) + at(x + 1, row - 1);
+                expected[static_cast<size_t>(row * w + x)] = sum / 4;
+            }
+        }
+        CoolAndCompose();
+        for (int32_t row = 0; row < h; ++row) {
+            for (int32_t x = 0; x < w; ++x) {
+                ASSERT_EQ(HeatAt(x, row), at(x, row)) << "row " << row << " column " << x;
+                const size_t i = static_cast<size_t>(row * w + x);
+                ASSERT_EQ(AboutCanvas.Output[i], AboutCanvas.Mask[i] != 0 ? 255 : at(x, row))
+                    << "row " << row << " column " << x;
+            }
+        }
         ReleaseFireCanvas();
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]);
 }
 
 // The whole animation written out again cell by cell, straight from the rule: launch, drop
@@ -854,44 +808,37 @@ struct ReferenceFireworks {
 };
 
 // Every picture of a long showing, and the heat under it, equals the rule's byte for byte,
-// on every cooling pass and on canvases that leave 0, 8, 16 and 24 cells after the last
-// piece of 32.
+// on canvases that end in a wide span, a narrow one, or both.
 TEST_F(FireworksTest, TicksMatchTheRuleWrittenOutCellByCell) {
-    const CoolingPassGuard guard;
     struct Case {
         int32_t ClientWidth, ClientHeight, Ticks;
     };
     const Case cases[] = {
         {296, 306, 200}, {295, 120, 120}, {90, 80, 120}, {50, 60, 120}, {20, 40, 120}};
     for (const Case& c : cases) {
-        for (bool wide : CoolingPasses()) {
-            SCOPED_TRACE(testing::Message() << "client width " << c.ClientWidth
-                                            << (wide ? ", AVX2 pass" : ", portable pass"));
-            CoolingUsesAvx2 = wide;
-            Game.RandomSeed = 4242;
-            CreateFireCanvas(c.ClientWidth, c.ClientHeight);
-            const size_t bytes = CanvasBytes();
-            ReferenceFireworks rule{
-                AboutCanvas.Width,
-                AboutCanvas.Height,
-                {Game.RandomSeed},
-                std::vector<uint8_t>(bytes),
-                std::vector<uint8_t>(AboutCanvas.Mask, AboutCanvas.Mask + bytes),
-                std::vector<uint8_t>(bytes),
-                {}};
-            for (int32_t tick = 0; tick < c.Ticks; ++tick) {
-                FireworksTick();
-                rule.Tick();
-                ASSERT_EQ(AboutCanvas.BurstCount, static_cast<int32_t>(rule.Bursts.size()))
-                    << "tick " << tick;
-                ASSERT_TRUE(std::equal(rule.Heat.begin(), rule.Heat.end(), AboutCanvas.Heat))
-                    << "tick " << tick;
-                ASSERT_TRUE(std::equal(rule.Output.begin(), rule.Output.end(), AboutCanvas.Output))
-                    << "tick " << tick;
-            }
-            EXPECT_EQ(Game.RandomSeed, rule.Random.Seed);
-            ReleaseFireCanvas();
+        SCOPED_TRACE(testing::Message() << "client width " << c.ClientWidth);
+        Game.RandomSeed = 4242;
+        CreateFireCanvas(c.ClientWidth, c.ClientHeight);
+        const size_t bytes = CanvasBytes();
+        ReferenceFireworks rule{AboutCanvas.Width,
+                                AboutCanvas.Height,
+                                {Game.RandomSeed},
+                                std::vector<uint8_t>(bytes),
+                                std::vector<uint8_t>(AboutCanvas.Mask, AboutCanvas.Mask + bytes),
+                                std::vector<uint8_t>(bytes),
+                                {}};
+        for (int32_t tick = 0; tick < c.Ticks; ++tick) {
+            FireworksTick();
+            rule.Tick();
+            ASSERT_EQ(AboutCanvas.BurstCount, static_cast<int32_t>(rule.Bursts.size()))
+                << "tick " << tick;
+            ASSERT_TRUE(std::equal(rule.Heat.begin(), rule.Heat.end(), AboutCanvas.Heat))
+                << "tick " << tick;
+            ASSERT_TRUE(std::equal(rule.Output.begin(), rule.Output.end(), AboutCanvas.Output))
+                << "tick " << tick;
         }
+        EXPECT_EQ(Game.RandomSeed, rule.Random.Seed);
+        ReleaseFireCanvas();
     }
 }
 

@@ -24,11 +24,6 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 scripts/ctest-leaves-nothing.sh asan -j "$jobs"
 
-echo "== The same with GCC: the fireworks' AVX2 pass, which clang does not build"
-cmake --preset gcc-sanitize
-cmake --build --preset gcc-sanitize -j "$jobs"
-scripts/ctest-leaves-nothing.sh gcc-sanitize -j "$jobs"
-
 echo "== ThreadSanitizer build: the About box's ticker and its tests"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"

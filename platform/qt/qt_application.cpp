@@ -42,11 +42,7 @@ bool InitPlatform() {
             Arguments[2] = desktop.Choice() == DesktopChoice::X11 ? X11Platform : WaylandPlatform;
             ArgumentCount = 3;
         }
-        // The environment changes only while no helper thread runs (the font configuration
-        // reads it, and a read races with a change): the warm-up ends first. It is most
-        // often done by the time the application object is, so waiting costs next to nothing.
         const PicturesThroughConnection pictures;
-        const StartUpWarmUp warmUp(WillRunOnX11(desktop.Choice()));
         new QApplication(ArgumentCount, Arguments);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));

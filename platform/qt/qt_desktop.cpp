@@ -211,14 +211,6 @@ PicturesThroughConnection::~PicturesThroughConnection() {
     }
 }
 
-bool WillRunOnX11(DesktopChoice choice) {
-    if (choice == DesktopChoice::UserChoice) {
-        // A list of platforms is tried from its first.
-        return std::strncmp(std::getenv("QT_QPA_PLATFORM"), "xcb", 3) == 0;
-    }
-    return choice == DesktopChoice::X11;
-}
-
 void SetDesktopIdentity() {
     // The Wayland app id, which docks match to the entry org.example.Quenmire.desktop; on
     // X11 the entry's StartupWMClass names the window's class instead.

@@ -63,9 +63,5 @@ class PicturesThroughConnection {
     bool Chosen;
 };
 
-// Whether Qt will run the game on X11 for a choice: chosen, or named first by QT_QPA_PLATFORM
-// (a list is tried from its first).
-bool WillRunOnX11(DesktopChoice choice);
-
 // Names the desktop entry the running game belongs to (the Wayland app id).
 void SetDesktopIdentity();

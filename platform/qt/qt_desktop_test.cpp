@@ -119,30 +119,29 @@ TEST(Desktop, X11WhereItsServerAnswersElseWaylandWhereItListensUnlessTheUserChos
         const char* Wayland;
         bool Runtime; // XDG_RUNTIME_DIR names the folder of the sockets
         DesktopChoice Expected;
-        bool OnX11;
     } cases[] = {
         // An X server that is gone: the Wayland session it was part of still serves.
-        {nullptr, dead.c_str(), "wayland-live", true, DesktopChoice::Wayland, false},
-        {nullptr, "not a display", "wayland-live", true, DesktopChoice::Wayland, false},
-        {nullptr, nullptr, "wayland-live", true, DesktopChoice::Wayland, false},
-        {nullptr, "", "wayland-live", true, DesktopChoice::Wayland, false},
+        {nullptr, dead.c_str(), "wayland-live", true, DesktopChoice::Wayland},
+        {nullptr, "not a display", "wayland-live", true, DesktopChoice::Wayland},
+        {nullptr, nullptr, "wayland-live", true, DesktopChoice::Wayland},
+        {nullptr, "", "wayland-live", true, DesktopChoice::Wayland},
         // As libwayland finds the socket: by its path, or by its name in the runtime folder.
-        {nullptr, dead.c_str(), livePath.c_str(), false, DesktopChoice::Wayland, false},
-        {nullptr, dead.c_str(), "wayland-live", false, DesktopChoice::NoDisplay, false},
+        {nullptr, dead.c_str(), livePath.c_str(), false, DesktopChoice::Wayland},
+        {nullptr, dead.c_str(), "wayland-live", false, DesktopChoice::NoDisplay},
         // A compositor that is gone, or never was.
-        {nullptr, dead.c_str(), "wayland-gone", true, DesktopChoice::NoDisplay, false},
-        {nullptr, dead.c_str(), "wayland-file", true, DesktopChoice::NoDisplay, false},
-        {nullptr, dead.c_str(), "wayland-none", true, DesktopChoice::NoDisplay, false},
-        {nullptr, dead.c_str(), tooLong.c_str(), true, DesktopChoice::NoDisplay, false},
-        {nullptr, dead.c_str(), nullptr, true, DesktopChoice::NoDisplay, false},
-        {nullptr, nullptr, nullptr, true, DesktopChoice::NoDisplay, false},
-        {nullptr, "", "", true, DesktopChoice::NoDisplay, false}, // set but empty: not offered
+        {nullptr, dead.c_str(), "wayland-gone", true, DesktopChoice::NoDisplay},
+        {nullptr, dead.c_str(), "wayland-file", true, DesktopChoice::NoDisplay},
+        {nullptr, dead.c_str(), "wayland-none", true, DesktopChoice::NoDisplay},
+        {nullptr, dead.c_str(), tooLong.c_str(), true, DesktopChoice::NoDisplay},
+        {nullptr, dead.c_str(), nullptr, true, DesktopChoice::NoDisplay},
+        {nullptr, nullptr, nullptr, true, DesktopChoice::NoDisplay},
+        {nullptr, "", "", true, DesktopChoice::NoDisplay}, // set but empty: not offered
         // The user's choice stands, whether it can work or not; Qt tries a list from its first.
-        {"xcb", dead.c_str(), "wayland-live", true, DesktopChoice::UserChoice, true},
-        {"wayland", nullptr, nullptr, true, DesktopChoice::UserChoice, false},
-        {"wayland;xcb", dead.c_str(), nullptr, true, DesktopChoice::UserChoice, false},
-        {"xcb;wayland", nullptr, "wayland-live", true, DesktopChoice::UserChoice, true},
-        {"", dead.c_str(), "wayland-live", true, DesktopChoice::Wayland, false},
+        {"xcb", dead.c_str(), "wayland-live", true, DesktopChoice::UserChoice},
+        {"wayland", nullptr, nullptr, true, DesktopChoice::UserChoice},
+        {"wayland;xcb", dead.c_str(), nullptr, true, DesktopChoice::UserChoice},
+        {"xcb;wayland", nullptr, "wayland-live", true, DesktopChoice::UserChoice},
+        {"", dead.c_str(), "wayland-live", true, DesktopChoice::Wayland},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Chosen ? c.Chosen : "-") + " | " + (c.X11 ? c.X11 : "-") +
@@ -153,6 +152,5 @@ TEST(Desktop, X11WhereItsServerAnswersElseWaylandWhereItListensUnlessTheUserChos
         const ScopedEnv runtimeFolder("XDG_RUNTIME_DIR", c.Runtime ? folder.c_str() : nullptr);
         const DesktopProbe probe;
         EXPECT_STREQ(Named(probe.Choice()), Named(c.Expected));
-        EXPECT_EQ(WillRunOnX11(probe.Choice()), c.OnX11);
     }
 }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "platform/platform.h"
 
@@ -78,17 +77,3 @@ void CentreDialog(QWidget* dialog, DialogArea area, std::function<void()> fit = 
 class QIcon;
 // The window's icon from the built-in resources (16, 32, 48 and 64 pixels square).
 QIcon LayerIcon();
-
-// Start-up work on a helper thread for as long as this lives (qt_warm_up.cpp): the X11
-// platform's libraries when x11 is set, and the font configuration. Made just before the
-// application object and ended just after it, so that Qt finds both ready.
-class StartUpWarmUp {
-  public:
-    explicit StartUpWarmUp(bool x11);
-    ~StartUpWarmUp(); // waits for the helper
-    StartUpWarmUp(const StartUpWarmUp&) = delete;
-    StartUpWarmUp& operator=(const StartUpWarmUp&) = delete;
-
-  private:
-    std::thread Helper;
-};

@@ -373,8 +373,8 @@ class MissingPieces(UnderXvfb):
         self.run_without((), folders)
 
     def test_no_font_configuration(self):
-        # The font configuration is read on a helper thread while the window is made; without
-        # one the game must start, play and end as before, its fonts falling back.
+        # Without a font configuration the game must start, play and end as before, its
+        # fonts falling back.
         self.run_without(("WILLROGE.ttf", "help.html"),
                          env={"FONTCONFIG_FILE": os.path.join(self.base, "nowhere")})
 
