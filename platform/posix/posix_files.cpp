@@ -1,7 +1,6 @@
 // The file services on POSIX: open, create and read with plain descriptors, and replace a
 // file's start so that a crash leaves the old file or the new one.
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,12 +195,10 @@ bool FollowOwnLink(const std::string& path, SaveTarget* target) {
         !S_ISLNK(link.st_mode) || link.st_uid != ::geteuid() || !OwnFolder(target->Folder)) {
         return false;
     }
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
+    const std::string reached = ResolvedPath(path);
+    if (reached.empty()) {
         return false;
     }
-    const std::string reached = resolved;
-    std::free(resolved);
     ::close(target->Folder);
     if (!OpenFolderOf(reached, target) || !OwnFolder(target->Folder)) {
         return false;

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <sys/mman.h>
 #include <sys/mount.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/scratch_folder.h"
 
 namespace {
 
@@ -48,27 +48,8 @@ namespace fs = std::filesystem;
 
 constexpr uid_t Nobody = 65534;
 
-// A fresh folder of the player's own under the temporary folder, removed at the end.
-class SaveFolder {
-  public:
-    SaveFolder() {
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && Path.empty(); ++attempt) {
-            fs::path candidate =
-                fs::temp_directory_path() / ("quenmire-save-" + std::to_string(random()));
-            std::error_code error;
-            if (fs::create_directory(candidate, error)) {
-                fs::permissions(candidate, fs::perms(0755), error);
-                Path = candidate.string();
-            }
-        }
-    }
-    ~SaveFolder() {
-        std::error_code ignored;
-        fs::remove_all(Path, ignored);
-    }
-    std::string Path;
-};
+// A fresh folder of the player's own (mode 0700) for each case.
+using SaveFolder = ScratchFolder;
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,9 +90,9 @@ TEST(OverwriteFileStart, CopiesOnlyAShortTailAndWritesInPlaceBeyondIt) {
     };
     for (const TailCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        SaveFolder folder;
-        ASSERT_FALSE(folder.Path.empty());
-        const std::string path = folder.Path + "/foxres.dat";
+        SaveFolder folder("save");
+        ASSERT_TRUE(folder.Made());
+        const std::string path = folder.Path().string() + "/foxres.dat";
         const std::string mark = "tail";
         WriteAllTo(path, std::string(4320, 'O'));
         ASSERT_EQ(::truncate(path.c_str(), 4320 + c.Tail), 0);
@@ -139,7 +120,7 @@ TEST(OverwriteFileStart, CopiesOnlyAShortTailAndWritesInPlaceBeyondIt) {
             in.read(end.data(), static_cast<std::streamsize>(end.size()));
             EXPECT_EQ(end, mark);
         }
-        EXPECT_EQ(EntriesIn(folder.Path), 1u) << "the save left a file beside it";
+        EXPECT_EQ(EntriesIn(folder.Path().string()), 1u) << "the save left a file beside it";
     }
 }
 
@@ -148,17 +129,17 @@ TEST(OverwriteFileStart, ASparseFileOnASmallDiskStillSaves) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "mounting a small disk needs the superuser";
     }
-    SaveFolder folder;
-    ASSERT_FALSE(folder.Path.empty());
-    if (::mount("quenmire-test", folder.Path.c_str(), "tmpfs", 0, "size=1m,mode=755") != 0) {
+    SaveFolder folder("save");
+    ASSERT_TRUE(folder.Made());
+    if (::mount("quenmire-test", folder.Path().c_str(), "tmpfs", 0, "size=1m,mode=755") != 0) {
         GTEST_SKIP() << "no tmpfs could be mounted here";
     }
-    const std::string path = folder.Path + "/foxres.dat";
+    const std::string path = folder.Path().string() + "/foxres.dat";
     WriteAllTo(path, std::string(4320, 'O'));
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 30), 0);
     EXPECT_TRUE(OverwriteFileStart(path, NewTable.data(), 4320));
     EXPECT_EQ(ReadAll(path).substr(0, 4320), NewTable);
-    ::umount(folder.Path.c_str());
+    ::umount(folder.Path().c_str());
 }
 
 struct LinkCase {
@@ -184,10 +165,10 @@ TEST(OverwriteFileStart, NeverWritesThroughALinkSomeoneElseCouldChange) {
         if (c.OtherOwnsLink && !root) {
             continue;
         }
-        SaveFolder folder;
-        ASSERT_FALSE(folder.Path.empty());
-        const std::string here = folder.Path + "/game";
-        const std::string there = folder.Path + "/elsewhere";
+        SaveFolder folder("save");
+        ASSERT_TRUE(folder.Made());
+        const std::string here = folder.Path().string() + "/game";
+        const std::string there = folder.Path().string() + "/elsewhere";
         fs::create_directory(here);
         fs::create_directory(there);
         ::chmod(here.c_str(), c.SharedLinkFolder ? 01777 : 0755);
@@ -219,9 +200,9 @@ pid_t EndedProcess() {
 // Files that killed saves left never pile up: the next save removes those whose process
 // is gone, and nothing else.
 TEST(OverwriteFileStart, RemovesWhatKilledSavesLeftAndNothingElse) {
-    SaveFolder folder;
-    ASSERT_FALSE(folder.Path.empty());
-    const std::string path = folder.Path + "/foxres.dat";
+    SaveFolder folder("save");
+    ASSERT_TRUE(folder.Made());
+    const std::string path = folder.Path().string() + "/foxres.dat";
     WriteAllTo(path, std::string(4320, 'O'));
     const std::string ended = std::to_string(EndedProcess());
     const std::string left[] = {"foxres.dat." + ended + "-0.tmp",
@@ -234,19 +215,19 @@ TEST(OverwriteFileStart, RemovesWhatKilledSavesLeftAndNothingElse) {
                                 "other.dat." + ended + "-0.tmp",
                                 "foxres.dat." + ended + "-0.tmp.old"};
     for (const std::string& name : left) {
-        WriteAllTo(folder.Path + "/" + name, "left");
+        WriteAllTo(folder.Path().string() + "/" + name, "left");
     }
     for (const std::string& name : kept) {
-        WriteAllTo(folder.Path + "/" + name, "kept");
+        WriteAllTo(folder.Path().string() + "/" + name, "kept");
     }
 
     ASSERT_TRUE(OverwriteFileStart(path, NewTable.data(), 4320));
 
     for (const std::string& name : left) {
-        EXPECT_FALSE(fs::exists(folder.Path + "/" + name)) << name;
+        EXPECT_FALSE(fs::exists(folder.Path().string() + "/" + name)) << name;
     }
     for (const std::string& name : kept) {
-        EXPECT_TRUE(fs::exists(folder.Path + "/" + name)) << name;
+        EXPECT_TRUE(fs::exists(folder.Path().string() + "/" + name)) << name;
     }
     EXPECT_EQ(ReadAll(path), NewTable);
 }

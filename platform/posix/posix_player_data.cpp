@@ -134,14 +134,10 @@ bool OthersCanReplace(const std::string& path) {
         return false;
     }
     // A link of the player's or the system's: what it leads to must be as safe.
-    char* target = ::realpath(path.c_str(), nullptr);
-    if (target == nullptr) {
-        return true;
-    }
-    const std::string resolved = target;
-    std::free(target);
+    const std::string resolved = ResolvedPath(path);
     struct stat reached {};
-    return ::lstat(resolved.c_str(), &reached) != 0 || OthersCanReplaceEntry(resolved, &reached);
+    return resolved.empty() || ::lstat(resolved.c_str(), &reached) != 0 ||
+           OthersCanReplaceEntry(resolved, &reached);
 }
 
 std::string PlayerDataFolder() {

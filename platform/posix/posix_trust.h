@@ -1,6 +1,7 @@
 // Whether anyone but this user could change what the game writes or reads in a folder.
 #pragma once
 
+#include <string>
 #include <sys/stat.h>
 
 // A folder of this user's that nobody else can write into: the only kind the game saves
@@ -8,3 +9,6 @@
 // shared folder still lets others make names in it), and with an access control list
 // they show its mask, so a named user's right to write counts too.
 bool FolderIsOwn(const struct stat& folder);
+
+// path with every link on the way resolved, or "" when it leads nowhere.
+std::string ResolvedPath(const std::string& path);
