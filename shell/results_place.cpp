@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "results/results_file.h"
-#include "shell/startup.h"
+#include "shell/game_files.h"
 
 namespace {
 

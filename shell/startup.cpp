@@ -27,11 +27,6 @@ const SheetResource Sheets[] = {{SkinBitmapId, &SkinBitmap},
 
 } // namespace
 
-std::string PathBeside(const std::string& folder, const char* name) {
-    std::string path = folder + name;
-    return PathFits(path) ? path : std::string();
-}
-
 void RegisterWindowClasses() {
     RegisterPlatformClasses(InstanceName, AboutClassName);
 }

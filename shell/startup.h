@@ -6,16 +6,12 @@
 #include <string>
 
 #include "results/results_file.h" // ResultsPath
+#include "shell/game_files.h"
 
 // The single-instance lock's name and the main window's class name.
 inline constexpr char InstanceName[] = "Quenmire Tolvar :)";
 // The class of the About box's fireworks control.
 inline constexpr char AboutClassName[] = "coolabout";
-
-// The files looked for in the executable's folder.
-inline constexpr char FontFileName[] = "WILLROGE.ttf";
-inline constexpr char HelpFileName[] = "help.html";
-inline constexpr char ResultsFileName[] = "foxres.dat";
 
 // Full paths of the font file and the help page, set by LoadResources; empty when the
 // folder and the name together cannot be used as a path, or when someone other than the
@@ -49,6 +45,3 @@ bool LoadResources();
 // In this order: the back buffer, the four bitmaps, the fonts, the results file's lock,
 // the instance lock.
 void ReleaseResources();
-
-// folder + name without any length limit, or "" when the platform cannot use that path.
-std::string PathBeside(const std::string& folder, const char* name);

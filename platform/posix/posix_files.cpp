@@ -123,19 +123,6 @@ bool WriteInPlace(int fd, const void* bytes, int32_t count) {
            ::fsync(fd) == 0;
 }
 
-struct FolderAndName {
-    std::string Folder;
-    std::string Name;
-};
-
-FolderAndName SplitPath(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return {".", path};
-    }
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
 int OpenFolder(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }

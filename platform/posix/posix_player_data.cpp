@@ -81,19 +81,11 @@ bool WritableByOthers(const struct stat& info) {
     return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Whether another user could make path name other contents, the path itself taken as it
 // stands (a link is not followed): through its folder, or as the owner of what is there.
 bool OthersCanReplaceEntry(const std::string& path, const struct stat* entry) {
     struct stat folder {};
-    if (::stat(FolderOf(path).c_str(), &folder) != 0 || !OwnedByUsOrRoot(folder)) {
+    if (::stat(SplitPath(path).Folder.c_str(), &folder) != 0 || !OwnedByUsOrRoot(folder)) {
         return true;
     }
     // In a folder others can write into, only the sticky bit keeps them from renaming
@@ -160,10 +152,9 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     if (path.empty() || path.find('\0') != std::string::npos || count < 0) {
         return false;
     }
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const FolderAndName where = SplitPath(path);
+    const std::string& name = where.Name;
+    int folder = ::open(where.Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || name.empty()) {
         if (folder >= 0) {
             ::close(folder);

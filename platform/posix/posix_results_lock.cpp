@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_trust.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ bool LockResultsFile(const std::string& path) {
     if (path.empty() || path.find('\0') != std::string::npos) {
         return true;
     }
-    const size_t slash = path.rfind('/');
-    int folder = ::open(slash == std::string::npos ? "." : path.substr(0, slash + 1).c_str(),
-                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = ::open(SplitPath(path).Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
         return true;
     }

@@ -18,3 +18,11 @@ std::string ResolvedPath(const std::string& path) {
     std::free(resolved);
     return reached;
 }
+
+FolderAndName SplitPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}

@@ -12,3 +12,10 @@ bool FolderIsOwn(const struct stat& folder);
 
 // path with every link on the way resolved, or "" when it leads nowhere.
 std::string ResolvedPath(const std::string& path);
+
+// A path as its folder ("." for a bare name, "/" at the root) and the name in it.
+struct FolderAndName {
+    std::string Folder;
+    std::string Name;
+};
+FolderAndName SplitPath(const std::string& path);
