@@ -165,7 +165,11 @@ class Soak(unittest.TestCase):
             shown = game.open_dialog()
             if shown:
                 if shown[0] == qd.NEW_GAME:
+                    # Once, then wait: the box clicks Yes 100 ms after the key, and a key
+                    # again before then starts that wait over.
                     game.keys(shown[1], "y")
+                    qd.wait_for(lambda: shown[1] not in game.windows_named(qd.NEW_GAME),
+                                patience=5)
                 return False
             shot = game.board_shot()
             cover = game.cell_picture(shot, 0, 0)
