@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "rules/game_state.h"
 
+static_assert(FirePaletteSize == Indexed8PaletteSize);
+
 FireCanvas AboutCanvas;
 
 namespace {
@@ -26,22 +28,7 @@ uint8_t* PixelRow(uint8_t* buffer, int32_t row) {
 
 bool CanvasBuilt() {
     return AboutCanvas.Heat != nullptr && AboutCanvas.Mask != nullptr &&
-           AboutCanvas.Output != nullptr && AboutCanvas.Header != nullptr;
-}
-
-void FillHeader(FireHeader* header, int32_t width, int32_t height) {
-    BitmapInfoHeader& info = header->Info;
-    info.biSize = sizeof(BitmapInfoHeader);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 8;
-    info.biCompression = BiRgb;
-    info.biSizeImage = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
-    info.biXPelsPerMeter = 0;
-    info.biYPelsPerMeter = 0;
-    info.biClrUsed = FirePaletteSize;
-    info.biClrImportant = 0;
+           AboutCanvas.Output != nullptr && AboutCanvas.Palette != nullptr;
 }
 
 // Cooling and compose run over fixed-size spans copied into local arrays: the compiler then
@@ -380,13 +367,13 @@ void CreateFireCanvas(int32_t width, int32_t height) {
     AboutCanvas.Heat = static_cast<uint8_t*>(MemAlloc(bytes));
     AboutCanvas.Mask = static_cast<uint8_t*>(MemAlloc(bytes));
     AboutCanvas.Output = static_cast<uint8_t*>(MemAlloc(bytes));
-    AboutCanvas.Header = static_cast<FireHeader*>(MemAlloc(sizeof(FireHeader)));
+    AboutCanvas.Palette =
+        static_cast<uint32_t*>(MemAlloc(sizeof(uint32_t) * static_cast<size_t>(FirePaletteSize)));
     if (!CanvasBuilt()) {
         // Half a canvas is no use: give back what was had and stay empty.
         ReleaseFireCanvas();
         return;
     }
-    FillHeader(AboutCanvas.Header, AboutCanvas.Width, AboutCanvas.Height);
     AboutCanvas.BurstCount = 0;
     BuildTextMask();
     BuildFirePalette();
@@ -416,16 +403,15 @@ void BuildTextMask() {
 }
 
 void BuildFirePalette() {
-    if (AboutCanvas.Header == nullptr) {
+    if (AboutCanvas.Palette == nullptr) {
         return;
     }
-    RgbQuad* colours = AboutCanvas.Header->Colours;
+    uint32_t* colours = AboutCanvas.Palette;
     for (int32_t k = SparkHeat; k >= 0; --k) {
-        // round(k / 1.1) = round(10k / 11), which never falls on a half.
-        colours[k] =
-            RgbQuad{static_cast<uint8_t>(k), static_cast<uint8_t>((10 * k + 5) / 11), 0, 0};
+        // No red, green round(k / 1.1) = round(10k / 11), which never falls on a half, blue k.
+        colours[k] = static_cast<uint32_t>((10 * k + 5) / 11) << 8 | static_cast<uint32_t>(k);
     }
-    colours[TextHeat] = RgbQuad{255, 255, 255, 0};
+    colours[TextHeat] = 0xFFFFFF;
 }
 
 int32_t RandomSign() {
@@ -562,24 +548,19 @@ void PaintFireCanvas(PaintSurface* surface) {
     if (!CanvasBuilt()) {
         return;
     }
-    uint32_t palette[FirePaletteSize];
-    for (int32_t i = 0; i < FirePaletteSize; ++i) {
-        const RgbQuad& colour = AboutCanvas.Header->Colours[i];
-        palette[i] = static_cast<uint32_t>(colour.rgbRed) << 16 |
-                     static_cast<uint32_t>(colour.rgbGreen) << 8 | colour.rgbBlue;
-    }
-    PresentIndexed8(surface, AboutCanvas.Width, AboutCanvas.Height, palette, AboutCanvas.Output);
+    PresentIndexed8(surface, AboutCanvas.Width, AboutCanvas.Height, AboutCanvas.Palette,
+                    AboutCanvas.Output);
 }
 
 void ReleaseFireCanvas() {
     MemFree(AboutCanvas.Heat);
     MemFree(AboutCanvas.Mask);
     MemFree(AboutCanvas.Output);
-    MemFree(AboutCanvas.Header);
+    MemFree(AboutCanvas.Palette);
     AboutCanvas.Heat = nullptr;
     AboutCanvas.Mask = nullptr;
     AboutCanvas.Output = nullptr;
-    AboutCanvas.Header = nullptr;
+    AboutCanvas.Palette = nullptr;
     while (AboutCanvas.BurstCount > 0) {
         RemoveBurst(0);
     }

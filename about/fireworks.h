@@ -22,44 +22,7 @@ struct Burst {
 };
 static_assert(sizeof(Burst::Alive) == 1);
 
-// The Windows BITMAPINFOHEADER, field for field, so the Win32 layer can hand it over as it is.
-struct BitmapInfoHeader {
-    uint32_t biSize;
-    int32_t biWidth;
-    int32_t biHeight; // positive: the rows run bottom-up
-    uint16_t biPlanes;
-    uint16_t biBitCount;
-    uint32_t biCompression;
-    uint32_t biSizeImage;
-    int32_t biXPelsPerMeter;
-    int32_t biYPelsPerMeter;
-    uint32_t biClrUsed;
-    uint32_t biClrImportant;
-};
-static_assert(sizeof(BitmapInfoHeader) == 40);
-static_assert(offsetof(BitmapInfoHeader, biPlanes) == 12);
-static_assert(offsetof(BitmapInfoHeader, biCompression) == 16);
-static_assert(offsetof(BitmapInfoHeader, biClrImportant) == 36);
-
-// One colour-table entry in the Windows RGBQUAD order.
-struct RgbQuad {
-    uint8_t rgbBlue;
-    uint8_t rgbGreen;
-    uint8_t rgbRed;
-    uint8_t rgbReserved; // always 0
-};
-static_assert(sizeof(RgbQuad) == 4);
-
-constexpr uint32_t BiRgb = 0; // BI_RGB: no compression
 constexpr int32_t FirePaletteSize = 256;
-
-// A BITMAPINFO with a full 8-bit colour table.
-struct FireHeader {
-    BitmapInfoHeader Info;
-    RgbQuad Colours[FirePaletteSize];
-};
-static_assert(sizeof(FireHeader) == 40 + 256 * 4);
-static_assert(offsetof(FireHeader, Colours) == 40);
 
 constexpr int32_t BurstSlots = 8;
 constexpr int32_t MaxLiveBursts = 7;
@@ -72,12 +35,12 @@ constexpr int32_t MaxCanvasSide = 32767;
 // The picture: Height rows of Width bytes with no gap, row 0 at the bottom. The canvas is
 // empty (every field 0) until CreateFireCanvas and again after ReleaseFireCanvas.
 struct FireCanvas {
-    int32_t Width;      // the control's width rounded up to the next multiple of 8 above it
-    int32_t Height;     // the control's height
-    uint8_t* Heat;      // the fireworks, palette indices 0..254, owned
-    uint8_t* Mask;      // 255 where a text pixel is lit, 0 elsewhere; the top row stays 0, owned
-    uint8_t* Output;    // Heat OR Mask: the picture shown, owned
-    FireHeader* Header; // owned
+    int32_t Width;     // the control's width rounded up to the next multiple of 8 above it
+    int32_t Height;    // the control's height
+    uint8_t* Heat;     // the fireworks, palette indices 0..254, owned
+    uint8_t* Mask;     // 255 where a text pixel is lit, 0 elsewhere; the top row stays 0, owned
+    uint8_t* Output;   // Heat OR Mask: the picture shown, owned
+    uint32_t* Palette; // FirePaletteSize colours, 0x00RRGGBB, owned
     Burst* Bursts[BurstSlots]; // the live bursts in launch order, owned
     int32_t BurstCount;        // slots in use, 0..7
 };
@@ -91,7 +54,7 @@ void CreateFireCanvas(int32_t width, int32_t height);
 // One step of the animation: launch, drop the dead, move, paint, cool and compose. Draws from
 // GameRandom. Does nothing on an empty canvas.
 void FireworksTick();
-// Presents Output through the colours of Header; nothing for an empty canvas.
+// Presents Output through the colours of Palette; nothing for an empty canvas.
 void PaintFireCanvas(PaintSurface* surface);
 // Frees everything and leaves the canvas empty; nothing for an empty canvas.
 void ReleaseFireCanvas();

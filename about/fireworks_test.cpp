@@ -112,67 +112,30 @@ TEST_F(FireworksTest, WidthRisesToTheNextMultipleOfEightAboveAndHeightIsKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ClientWidth);
         CreateFireCanvas(c.ClientWidth, c.ClientHeight);
-        ASSERT_NE(AboutCanvas.Header, nullptr);
+        ASSERT_NE(AboutCanvas.Palette, nullptr);
         EXPECT_EQ(AboutCanvas.Width, c.Width);
         EXPECT_EQ(AboutCanvas.Height, c.ClientHeight);
-        EXPECT_EQ(AboutCanvas.Header->Info.biWidth, c.Width);
-        EXPECT_EQ(AboutCanvas.Header->Info.biHeight, c.ClientHeight);
-        EXPECT_EQ(AboutCanvas.Header->Info.biSizeImage,
-                  static_cast<uint32_t>(c.Width * c.ClientHeight));
         EXPECT_EQ(AboutCanvas.BurstCount, 0);
         EXPECT_EQ(Fake.LiveBlocks, 4);
         ReleaseFireCanvas();
     }
 }
 
-TEST_F(FireworksTest, HeaderHasTheWindowsByteLayout) {
-    CreateFireCanvas(296, 306);
-    ASSERT_NE(AboutCanvas.Header, nullptr);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(AboutCanvas.Header);
-    auto u32 = [bytes](size_t at) {
-        return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-                                     static_cast<uint32_t>(bytes[at + 3]) << 24);
-    };
-    auto u16 = [bytes](size_t at) { return static_cast<uint32_t>(bytes[at] | bytes[at + 1] << 8); };
-    EXPECT_EQ(u32(0), 40u);          // biSize
-    EXPECT_EQ(u32(4), 304u);         // biWidth
-    EXPECT_EQ(u32(8), 306u);         // biHeight, positive: bottom-up
-    EXPECT_EQ(u16(12), 1u);          // biPlanes
-    EXPECT_EQ(u16(14), 8u);          // biBitCount
-    EXPECT_EQ(u32(16), 0u);          // biCompression BI_RGB
-    EXPECT_EQ(u32(20), 304u * 306u); // biSizeImage
-    EXPECT_EQ(u32(24), 0u);          // biXPelsPerMeter
-    EXPECT_EQ(u32(28), 0u);          // biYPelsPerMeter
-    EXPECT_EQ(u32(32), 256u);        // biClrUsed
-    EXPECT_EQ(u32(36), 0u);          // biClrImportant
-    // The colour table follows at once: entry 255 is white, blue green red reserved.
-    EXPECT_EQ(u32(40 + 255 * 4), 0x00FFFFFFu);
-    EXPECT_EQ(u32(40 + 254 * 4), 0x0000E7FEu);
-}
-
 TEST_F(FireworksTest, PaletteRampsFromBlackToCyanBlueWithWhiteOnTop) {
     CreateFireCanvas(296, 306);
-    ASSERT_NE(AboutCanvas.Header, nullptr);
+    ASSERT_NE(AboutCanvas.Palette, nullptr);
     struct Case {
         int32_t Entry;
-        uint8_t Red, Green, Blue;
+        uint32_t Colour; // 0x00RRGGBB
     };
-    const Case cases[] = {{0, 0, 0, 0},        {1, 0, 1, 1},       {6, 0, 5, 6},
-                          {11, 0, 10, 11},     {127, 0, 115, 127}, {254, 0, 231, 254},
-                          {255, 255, 255, 255}};
+    const Case cases[] = {{0, 0x000000},   {1, 0x000101},   {6, 0x000506},  {11, 0x000A0B},
+                          {127, 0x00737F}, {254, 0x00E7FE}, {255, 0xFFFFFF}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Entry);
-        const RgbQuad& colour = AboutCanvas.Header->Colours[c.Entry];
-        EXPECT_EQ(colour.rgbRed, c.Red);
-        EXPECT_EQ(colour.rgbGreen, c.Green);
-        EXPECT_EQ(colour.rgbBlue, c.Blue);
-    }
-    for (int32_t entry = 0; entry < FirePaletteSize; ++entry) {
-        EXPECT_EQ(AboutCanvas.Header->Colours[entry].rgbReserved, 0) << entry;
+        EXPECT_EQ(AboutCanvas.Palette[c.Entry], c.Colour) << c.Entry;
     }
     for (int32_t entry = 0; entry < 255; ++entry) {
-        EXPECT_EQ(AboutCanvas.Header->Colours[entry].rgbRed, 0) << entry;
-        EXPECT_EQ(AboutCanvas.Header->Colours[entry].rgbBlue, entry) << entry;
+        // No red and nothing above it; blue is the entry.
+        EXPECT_EQ(AboutCanvas.Palette[entry] & 0xFFFF00FFu, static_cast<uint32_t>(entry)) << entry;
     }
 }
 
@@ -893,11 +856,8 @@ TEST_F(FireworksTest, PaintHandsThePictureAndItsColoursToThePlatform) {
     EXPECT_EQ(Fake.LastIndexed8Size.Height, 306);
     EXPECT_EQ(Fake.LastIndexed8Pixels, AboutCanvas.Output);
     ASSERT_EQ(Fake.LastIndexed8Palette.size(), 256u);
-    for (int32_t i : {0, 1, 100, 254, 255}) {
-        const RgbQuad& c = AboutCanvas.Header->Colours[i];
-        EXPECT_EQ(Fake.LastIndexed8Palette[static_cast<size_t>(i)],
-                  static_cast<uint32_t>(c.rgbRed << 16 | c.rgbGreen << 8 | c.rgbBlue))
-            << i;
+    for (int32_t i = 0; i < FirePaletteSize; ++i) {
+        EXPECT_EQ(Fake.LastIndexed8Palette[static_cast<size_t>(i)], AboutCanvas.Palette[i]) << i;
     }
     ReleaseFireCanvas();
     PaintFireCanvas(nullptr);
@@ -948,7 +908,7 @@ TEST_F(FireworksTest, EveryAllocationMayFail) {
         int32_t Bursts;  // after the first tick
         int32_t Draws;   // made by the first tick
     };
-    // Heat, Mask, Output, Header, then the first burst and its sparks.
+    // Heat, Mask, Output, Palette, then the first burst and its sparks.
     const Case cases[] = {{0, false, 0, 0}, {1, false, 0, 0}, {2, false, 0, 0}, {3, false, 0, 0},
                           {4, true, 0, 0},  {5, true, 0, 5},  {6, true, 1, -1}};
     for (const Case& c : cases) {

@@ -10,8 +10,57 @@
 #include <cstdint>
 #include <string>
 
-#include "skin/core_image.h"
-#include "skin/layout.h"
+// ---------------------------------------------------------------------------------------
+// The types the interface speaks in.
+// ---------------------------------------------------------------------------------------
+
+// Left, top, right, bottom in pixels. Every Rect in the game, whatever it describes,
+// follows one rule: right and bottom are exclusive, so a point is inside when
+// Left <= X < Right and Top <= Y < Bottom, and the width is Right - Left.
+struct Rect {
+    int32_t Left;
+    int32_t Top;
+    int32_t Right;
+    int32_t Bottom;
+};
+
+struct Point {
+    int32_t X;
+    int32_t Y;
+};
+
+struct Size {
+    int32_t Width;
+    int32_t Height;
+};
+
+constexpr bool operator==(const Rect& a, const Rect& b) {
+    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+constexpr bool operator==(const Point& a, const Point& b) {
+    return a.X == b.X && a.Y == b.Y;
+}
+
+constexpr bool PtInRect(const Rect& r, Point p) {
+    return r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom;
+}
+
+constexpr int32_t RectWidth(const Rect& r) {
+    return r.Right - r.Left;
+}
+constexpr int32_t RectHeight(const Rect& r) {
+    return r.Bottom - r.Top;
+}
+
+// A 32-bit picture in memory, shared by the painter, the window shape and the platform.
+// Pixels are 0x00RRGGBB words (blue in bits 0..7, red in bits 16..23), rows top-down
+// with no padding. Bits 24..31 carry no meaning. A null Pixels means "no picture".
+// CreateCoreImage (skin/core_image.h) makes one.
+struct CoreImage {
+    int32_t Width;
+    int32_t Height;
+    uint32_t* Pixels;
+};
 
 // ---------------------------------------------------------------------------------------
 // Memory service: zero-filled blocks. Called by the window shape and the fireworks.
@@ -166,14 +215,11 @@ void PlaceMainWindow(Point position, Size size);
 Rect MainWindowScreenRect();
 void ShowMainWindow();
 
-// A window shape, built from batches of rectangles (see skin/window_shape.h).
-struct PlatformRegion;
-// Makes a region of the nCount rectangles of block (an RGNDATA-shaped RectBatch of
-// blockSize bytes) and ORs it into result; a null result takes the new region as it is.
-// Returns the result; when no region could be made the old result is returned unchanged.
-PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize);
-// Gives the region to the main window as its shape; the window owns it from then on.
-void SetMainWindowShape(PlatformRegion* region);
+// Gives the main window the shape of the union of count rectangles in window pixels (count
+// 0: a window that shows none of itself and takes no pointer input); the layer keeps its own
+// copy. Where the window system makes no shape of them, the window keeps its rectangle.
+// Called once by CreateMainWindow, with the runs of skin/window_shape.h.
+void SetMainWindowShape(const Rect* rects, int32_t count);
 
 // The pointer's current position in main-window coordinates. A layer that hears of every
 // move of the pointer over the window may answer from the last event while it knows the

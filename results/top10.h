@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "skin/layout.h"
+#include "platform/platform.h"
 
 struct PaintSurface;
 

@@ -5,7 +5,6 @@
 #include "results/top10.h"
 #include "rules/game_state.h"
 #include "rules/probe.h"
-#include "skin/layout.h"
 #include "skin/painter.h"
 
 namespace {

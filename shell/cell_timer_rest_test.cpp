@@ -12,6 +12,7 @@
 #include "results/results_file.h"
 #include "rules/probe.h"
 #include "shell/shell_test_support.h"
+#include "skin/core_image.h"
 
 namespace {
 

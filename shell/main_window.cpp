@@ -61,13 +61,15 @@ bool CreateMainWindow() {
         Size size{SkinBitmap.Width, SkinBitmap.Height};
         Size screen = PrimaryScreenSize();
         WindowPos = Point{screen.Width / 2 - size.Width / 2, screen.Height / 2 - size.Height / 2};
-        PlatformRegion* region =
-            RegionFromColourKey(&SkinBitmap, KeyColour, Rect{0, 0, size.Width, size.Height});
+        ShapeRuns runs;
+        bool shaped =
+            RegionFromColourKey(&SkinBitmap, KeyColour, Rect{0, 0, size.Width, size.Height}, &runs);
         PlaceMainWindow(WindowPos, size);
-        // Without a region (out of memory) the window keeps its plain rectangle.
-        if (region != nullptr) {
-            SetMainWindowShape(region);
+        // Without runs (out of memory) the window keeps its plain rectangle.
+        if (shaped) {
+            SetMainWindowShape(runs.Rects, runs.Count);
         }
+        FreeShapeRuns(&runs);
         // The first paint, before the first deal, shows the skin and a closed board.
         if (CreateBackBuffer()) {
             ComposeFrame();

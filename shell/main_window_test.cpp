@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "shell/shell_test_support.h"
+#include "skin/core_image.h"
+#include "skin/window_shape.h"
 
 namespace {
 
@@ -59,8 +61,7 @@ TEST_F(MainWindowTest, WithoutTheSkinTheWindowIsShownEmptyAtTheOrigin) {
     EXPECT_EQ(WindowPos, (Point{0, 0}));
     EXPECT_EQ(Fake.PlacedSize.Width, 0);
     EXPECT_EQ(Fake.PlacedSize.Height, 0);
-    EXPECT_EQ(Fake.WindowShape, nullptr);
-    EXPECT_TRUE(Fake.Batches.empty());
+    EXPECT_FALSE(Fake.WindowShaped);
     EXPECT_EQ(BackBuffer.Pixels, nullptr);
 }
 
@@ -75,20 +76,23 @@ TEST_F(MainWindowTest, ShapesTheWindowFromTheSkinsNonKeyPixels) {
     skin.Pixels[(WindowSize.Height - 1) * skin.Width + WindowSize.Width - 1] = 0x000000;
     LoadResources();
     CreateMainWindow();
-    std::vector<Rect> rects;
-    for (const RecordedBatch& batch : Fake.Batches) {
-        rects.insert(rects.end(), batch.Rects.begin(), batch.Rects.end());
-    }
     const std::vector<Rect> expected = {
         {5, 10, 10, 11}, {5, 11, 10, 12}, {5, 12, 10, 13}, {361, 426, 362, 427}};
-    EXPECT_EQ(rects, expected);
-    EXPECT_NE(Fake.WindowShape, nullptr);
+    EXPECT_TRUE(Fake.WindowShaped);
+    EXPECT_EQ(Fake.WindowShape, expected);
 }
 
-TEST_F(MainWindowTest, AWindowWithoutARegionIsStillPlacedAndBuffered) {
-    Fake.RegionFails = true;
+TEST_F(MainWindowTest, ASkinAllOfTheKeyColourShapesTheWindowToNothing) {
     OpenWindow();
-    EXPECT_EQ(Fake.WindowShape, nullptr);
+    EXPECT_TRUE(Fake.WindowShaped);
+    EXPECT_TRUE(Fake.WindowShape.empty());
+}
+
+TEST_F(MainWindowTest, AWindowWithoutItsShapeIsStillPlacedAndBuffered) {
+    // The runs' first block is refused: no shape, and the window keeps its rectangle.
+    Fake.RefusedBlockSize = ShapeRunsStep * sizeof(Rect);
+    OpenWindow();
+    EXPECT_FALSE(Fake.WindowShaped);
     EXPECT_EQ(Fake.PlacedAt, (Point{331, 171}));
     EXPECT_NE(BackBuffer.Pixels, nullptr);
     EXPECT_TRUE(Fake.WindowShown);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/shell_test_support.h"
+#include "skin/core_image.h"
 
 namespace {
 

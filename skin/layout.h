@@ -1,43 +1,9 @@
-// The window's layout: rectangles, points and every fixed position of the skin.
+// The window's layout: every fixed position of the skin.
 #pragma once
 
 #include <cstdint>
 
-// Left, top, right, bottom in window pixels; right and bottom are exclusive.
-struct Rect {
-    int32_t Left;
-    int32_t Top;
-    int32_t Right;
-    int32_t Bottom;
-};
-
-struct Point {
-    int32_t X;
-    int32_t Y;
-};
-
-struct Size {
-    int32_t Width;
-    int32_t Height;
-};
-
-constexpr bool operator==(const Rect& a, const Rect& b) {
-    return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-constexpr bool operator==(const Point& a, const Point& b) {
-    return a.X == b.X && a.Y == b.Y;
-}
-
-constexpr bool PtInRect(const Rect& r, Point p) {
-    return r.Left <= p.X && p.X < r.Right && r.Top <= p.Y && p.Y < r.Bottom;
-}
-
-constexpr int32_t RectWidth(const Rect& r) {
-    return r.Right - r.Left;
-}
-constexpr int32_t RectHeight(const Rect& r) {
-    return r.Bottom - r.Top;
-}
+#include "platform/platform.h"
 
 // The board; cell (c, r) is drawn with its top-left at (20 + 32c, 98 + 30r).
 constexpr Rect BoardRect{20, 98, 337, 397};

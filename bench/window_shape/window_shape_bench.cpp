@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "skin/core_image.h"
+#include "skin/layout.h"
 #include "skin/window_shape.h"
 
 namespace {
@@ -101,19 +103,15 @@ CoreImage& Skin() {
 void BM_RegionFromColourKey(benchmark::State& state) {
     CoreImage& skin = Skin();
     Rect clip{0, 0, skin.Width, skin.Height};
+    ShapeRuns runs{nullptr, 0, 0};
     for (auto _ : state) {
-        Fake.Batches.clear();
-        PlatformRegion* region = RegionFromColourKey(&skin, KeyColour, clip);
-        benchmark::DoNotOptimize(region);
-        FreeFakeRegions();
+        FreeShapeRuns(&runs);
+        RegionFromColourKey(&skin, KeyColour, clip, &runs);
+        benchmark::DoNotOptimize(runs.Rects);
     }
-    // The batches of the last scan.
-    size_t rects = 0;
-    for (const RecordedBatch& batch : Fake.Batches) {
-        rects += batch.Count;
-    }
-    state.counters["rectangles"] = static_cast<double>(rects);
-    state.counters["batches"] = static_cast<double>(Fake.Batches.size());
+    // The runs of the last scan.
+    state.counters["rectangles"] = static_cast<double>(runs.Count);
+    FreeShapeRuns(&runs);
 }
 BENCHMARK(BM_RegionFromColourKey);
 

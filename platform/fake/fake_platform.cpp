@@ -9,23 +9,11 @@
 
 #include "platform/posix/posix_heap.h"
 #include "platform/posix/posix_thread.h"
+#include "skin/core_image.h"
 
 FakePlatform Fake;
 
-struct PlatformRegion {
-    std::vector<Rect> Rects;
-};
-
-void FreeFakeRegions() {
-    for (PlatformRegion* region : Fake.Regions) {
-        delete region;
-    }
-    Fake.Regions.clear();
-    Fake.WindowShape = nullptr;
-}
-
 void ResetFake() {
-    FreeFakeRegions();
     Fake = FakePlatform{};
 }
 
@@ -47,7 +35,7 @@ bool AllocationAllowed() {
 void* MemAlloc(size_t size) {
     Fake.LastBlockAsked = size;
     ++Fake.BlocksAsked;
-    if (!AllocationAllowed() || size > Fake.LargestBlock) {
+    if (!AllocationAllowed() || size > Fake.LargestBlock || size == Fake.RefusedBlockSize) {
         return nullptr;
     }
     void* block = HeapAllocZeroed(size);
@@ -230,30 +218,9 @@ void ShowMainWindow() {
     Fake.WindowShown = true;
 }
 
-PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
-    if (Fake.RegionFails || blockSize < 32) {
-        return result;
-    }
-    const auto* header = static_cast<const int32_t*>(block);
-    RecordedBatch batch;
-    batch.Count = static_cast<uint32_t>(header[2]);
-    batch.Bound = Rect{header[4], header[5], header[6], header[7]};
-    size_t capacity = (blockSize - 32) / 16;
-    for (uint32_t i = 0; i < batch.Count && i < capacity; ++i) {
-        const int32_t* r = header + 8 + 4 * i;
-        batch.Rects.push_back(Rect{r[0], r[1], r[2], r[3]});
-    }
-    if (result == nullptr) {
-        result = new PlatformRegion;
-        Fake.Regions.push_back(result);
-    }
-    result->Rects.insert(result->Rects.end(), batch.Rects.begin(), batch.Rects.end());
-    Fake.Batches.push_back(std::move(batch));
-    return result;
-}
-
-void SetMainWindowShape(PlatformRegion* region) {
-    Fake.WindowShape = region;
+void SetMainWindowShape(const Rect* rects, int32_t count) {
+    Fake.WindowShaped = true;
+    Fake.WindowShape.assign(rects, rects + count);
 }
 
 Point PointerPosition() {

@@ -24,12 +24,6 @@ struct TextDraw {
     TextStyle Style;
 };
 
-struct RecordedBatch {
-    uint32_t Count;
-    Rect Bound;
-    std::vector<Rect> Rects;
-};
-
 struct RecordedMenu {
     std::vector<MenuItem> Items;
     Point ScreenPoint;
@@ -47,8 +41,9 @@ struct FakePlatform {
     int64_t LiveBlocks = 0;
     // The heap refuses a block larger than this, as a real heap refuses what it cannot hold.
     size_t LargestBlock = SIZE_MAX;
-    size_t LastBlockAsked = 0; // the size of the last MemAlloc, whether or not it was given
-    int64_t BlocksAsked = 0;   // MemAlloc calls
+    size_t RefusedBlockSize = 0; // a MemAlloc of exactly this many bytes fails (0: none does)
+    size_t LastBlockAsked = 0;   // the size of the last MemAlloc, whether or not it was given
+    int64_t BlocksAsked = 0;     // MemAlloc calls
 
     uint32_t Now = 0; // what TickCount returns
     std::vector<RepaintRequest> Repaints;
@@ -72,14 +67,8 @@ struct FakePlatform {
     Size Screen{1024, 768};
     Point PlacedAt{0, 0};
     Size PlacedSize{0, 0};
-    PlatformRegion* WindowShape = nullptr; // the shape the window was given
-    // Every region the fake has made; ResetFake frees them (the program never frees one:
-    // the window owns its shape).
-    std::vector<PlatformRegion*> Regions;
-
-    // Regions: every batch handed to OrBatchIntoRegion; RegionFails refuses them.
-    std::vector<RecordedBatch> Batches;
-    bool RegionFails = false;
+    bool WindowShaped = false;     // SetMainWindowShape was called
+    std::vector<Rect> WindowShape; // the rectangles it was given, in order
 
     // Painting.
     int32_t Presents = 0;
@@ -154,7 +143,6 @@ extern FakePlatform Fake;
 // Puts the fake back to its first state (freeing nothing the tests own).
 void ResetFake();
 // Frees every region the fake has made, the window's shape included.
-void FreeFakeRegions();
 
 // ---------------------------------------------------------------------------------------
 // The About box and its ticker thread. The threads are real (the ticker runs as it does

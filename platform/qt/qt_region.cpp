@@ -1,30 +1,22 @@
-// The window's shape on Qt: batches of rectangles into a QRegion, given to the window as its mask.
+// The window's shape on Qt: the rectangles made into a QRegion, given to the window as its mask.
 #include <QRegion>
 #include <QVector>
 #include <QWidget>
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
-#include "skin/window_shape.h"
-
-struct PlatformRegion {
-    QRegion Region;
-};
 
 namespace {
 
-// The batch's rectangles that cover something, or false when the block is not a
-// well-formed batch that fits in blockSize bytes.
-bool ReadBatch(const void* block, size_t blockSize, QVector<QRect>* rects) {
-    std::vector<Rect> read;
-    if (!ReadRectBatch(block, blockSize, &read)) {
-        return false;
+// The rectangles that cover something, as Qt's.
+QVector<QRect> QRectsOf(const Rect* rects, int32_t count) {
+    QVector<QRect> list;
+    for (int32_t i = 0; i < count; ++i) {
+        if (rects[i].Right > rects[i].Left && rects[i].Bottom > rects[i].Top) {
+            list.append(ToQRect(rects[i]));
+        }
     }
-    rects->reserve(static_cast<qsizetype>(read.size()));
-    for (const Rect& r : read) {
-        rects->append(ToQRect(r));
-    }
-    return true;
+    return list;
 }
 
 // QRegion::setRects takes its list as it is, which is only right for rectangles already
@@ -64,28 +56,9 @@ QRegion MaskOf(const QRegion& region) {
 
 } // namespace
 
-PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
-    QVector<QRect> rects;
-    if (!ReadBatch(block, blockSize, &rects)) {
-        return result;
-    }
-    QRegion region = RegionOf(rects);
-    if (result == nullptr) {
-        return new PlatformRegion{region};
-    }
-    result->Region |= region;
-    return result;
-}
-
-void SetMainWindowShape(PlatformRegion* region) {
+void SetMainWindowShape(const Rect* rects, int32_t count) {
     QWidget* window = MainWindowWidget();
     if (window != nullptr) {
-        if (region == nullptr) {
-            window->clearMask();
-        } else {
-            window->setMask(MaskOf(region->Region));
-        }
+        window->setMask(MaskOf(RegionOf(QRectsOf(rects, count))));
     }
-    // The window keeps its own copy; the region is given up here, as the system owns it.
-    delete region;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
+#include "skin/core_image.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/qt/qt_test_support.h"
+#include "skin/core_image.h"
 #include "skin/window_shape.h"
 
 namespace fs = std::filesystem;
@@ -214,23 +215,10 @@ TEST(Memory, BlocksAndTheirGrowthReadAsZero) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Regions from batches.
+// The window's shape.
 // ---------------------------------------------------------------------------------------
 
 namespace {
-
-std::vector<unsigned char> BatchOf(const std::vector<Rect>& rects, uint32_t declaredCount,
-                                   size_t extraRoom = 0) {
-    std::vector<unsigned char> block(RectBatchBytes(static_cast<uint32_t>(rects.size())) +
-                                     extraRoom);
-    RectBatch header{RectBatchHeaderSize, RectBatchTypeRectangles, declaredCount, 0,
-                     EmptyBatchBound};
-    std::memcpy(block.data(), &header, sizeof header);
-    if (!rects.empty()) { // an empty list's data() may be null, which memcpy must not get
-        std::memcpy(block.data() + sizeof header, rects.data(), rects.size() * sizeof(Rect));
-    }
-    return block;
-}
 
 QRegion UnionOf(const std::vector<Rect>& rects) {
     QRegion region;
@@ -240,68 +228,41 @@ QRegion UnionOf(const std::vector<Rect>& rects) {
     return region;
 }
 
-// The shape the main window gets from these batches, read back from its mask.
-QRegion ShapeFrom(const std::vector<std::vector<unsigned char>>& blocks) {
+// The shape the main window gets from these rectangles, read back from its mask.
+QRegion ShapeFrom(const std::vector<Rect>& rects) {
     CreatePlatformWindow("shape", "shape");
     PlaceMainWindow(Point{0, 0}, Size{100, 100});
-    PlatformRegion* region = nullptr;
-    for (const auto& block : blocks) {
-        region = OrBatchIntoRegion(region, block.data(), block.size());
-    }
-    SetMainWindowShape(region);
+    SetMainWindowShape(rects.data(), static_cast<int32_t>(rects.size()));
     return MainWindowWidget()->mask();
-}
-
-std::vector<unsigned char> Batch(const std::vector<Rect>& rects) {
-    return BatchOf(rects, static_cast<uint32_t>(rects.size()));
 }
 
 } // namespace
 
-TEST(Region, BatchesBecomeTheUnionOfTheirRectangles) {
+TEST(Region, TheShapeIsTheUnionOfItsRectangles) {
     // Runs of a shape: row 0 has two runs, row 1 one, row 3 one after a gap.
-    std::vector<Rect> first{{1, 0, 3, 1}, {4, 0, 5, 1}, {0, 1, 9, 2}};
-    std::vector<Rect> second{{2, 3, 6, 4}};
-    std::vector<Rect> all = first;
-    all.insert(all.end(), second.begin(), second.end());
-    EXPECT_EQ(ShapeFrom({Batch(first), Batch(second)}), UnionOf(all));
+    std::vector<Rect> runs{{1, 0, 3, 1}, {4, 0, 5, 1}, {0, 1, 9, 2}, {2, 3, 6, 4}};
+    EXPECT_EQ(ShapeFrom(runs), UnionOf(runs));
 }
 
 TEST(Region, RectanglesOutOfBandOrderStillGiveTheirUnion) {
     // Overlapping, touching and unsorted: a list QRegion cannot take as it stands.
     std::vector<Rect> rects{{5, 5, 9, 9}, {0, 0, 6, 6}, {6, 0, 8, 2}, {0, 7, 2, 8}, {1, 7, 3, 8}};
-    EXPECT_EQ(ShapeFrom({Batch(rects)}), UnionOf(rects));
+    EXPECT_EQ(ShapeFrom(rects), UnionOf(rects));
+}
+
+TEST(Region, RectanglesThatCoverNothingAddNothing) {
+    std::vector<Rect> good{{0, 0, 10, 10}, {12, 0, 14, 1}};
+    std::vector<Rect> mixed{{0, 0, 10, 10}, {3, 2, 3, 3}, {12, 0, 14, 1}, {7, 7, 6, 8}};
+    EXPECT_EQ(ShapeFrom(mixed), UnionOf(good));
 }
 
 // As on Windows, a window whose region is empty shows nothing: Qt would take an empty mask
 // for no mask and show the whole rectangle.
 TEST(Region, AnEmptyShapeShowsNoPixelOfTheWindow) {
-    QRegion mask = ShapeFrom({Batch({})});
+    QRegion mask = ShapeFrom({});
     EXPECT_FALSE(mask.isEmpty()) << "no mask: the whole window shows";
     EXPECT_TRUE(mask.intersected(QRect(0, 0, 100, 100)).isEmpty());
     EXPECT_FALSE(MainWindowWidget()->mask().isEmpty());
-    // Without any region (none could be made) the window keeps its plain rectangle.
-    SetMainWindowShape(nullptr);
-    EXPECT_TRUE(MainWindowWidget()->mask().isEmpty());
-}
-
-TEST(Region, MalformedBlocksAddNothing) {
-    std::vector<Rect> good{{0, 0, 10, 10}};
-    std::vector<Rect> other{{20, 20, 30, 30}};
-    std::vector<unsigned char> tooFewBytes = Batch(other);
-    tooFewBytes.resize(sizeof(RectBatch) + 8);
-    std::vector<unsigned char> wrongHeader = Batch(other);
-    wrongHeader[0] = 40;
-    std::vector<unsigned char> wrongType = Batch(other);
-    wrongType[4] = 2;
-    std::vector<unsigned char> countBeyondBlock = BatchOf(other, 2);
-    std::vector<unsigned char> headerOnly(16, 0);
-    for (const auto* bad :
-         {&tooFewBytes, &wrongHeader, &wrongType, &countBeyondBlock, &headerOnly}) {
-        EXPECT_EQ(OrBatchIntoRegion(nullptr, bad->data(), bad->size()), nullptr);
-        EXPECT_EQ(ShapeFrom({Batch(good), *bad}), UnionOf(good));
-    }
-    EXPECT_EQ(OrBatchIntoRegion(nullptr, nullptr, 64), nullptr);
 }
 
 TEST(Region, SkinShapeFromTheColourKeyScan) {
@@ -311,7 +272,10 @@ TEST(Region, SkinShapeFromTheColourKeyScan) {
     CoreImage image{6, 3, &pixels[0][0]};
     CreatePlatformWindow("shape", "shape");
     PlaceMainWindow(Point{0, 0}, Size{6, 3});
-    SetMainWindowShape(RegionFromColourKey(&image, KeyColour, Rect{0, 0, 6, 3}));
+    ShapeRuns runs;
+    ASSERT_TRUE(RegionFromColourKey(&image, KeyColour, Rect{0, 0, 6, 3}, &runs));
+    SetMainWindowShape(runs.Rects, runs.Count);
+    FreeShapeRuns(&runs);
     QRegion expected;
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 6; ++x) {

@@ -10,6 +10,7 @@
 #include "platform/posix/posix_write.h"
 #include "platform/web/web_layer.h"
 #include "results/results_file.h"
+#include "skin/core_image.h"
 
 namespace {
 

@@ -1,13 +1,7 @@
 // The main window on the page: a canvas on the desk, its shape as a mask, the pointer.
 #include <emscripten.h>
-#include <vector>
 
 #include "platform/web/web_layer.h"
-#include "skin/window_shape.h"
-
-struct PlatformRegion {
-    std::vector<Rect> Rects;
-};
 
 namespace {
 
@@ -62,27 +56,11 @@ void ShowMainWindow() {
     ShowPageWindow();
 }
 
-PlatformRegion* OrBatchIntoRegion(PlatformRegion* result, const void* block, size_t blockSize) {
-    std::vector<Rect> rects;
-    if (!ReadRectBatch(block, blockSize, &rects)) {
-        return result;
-    }
-    if (result == nullptr) {
-        result = new PlatformRegion;
-    }
-    // The mask ORs them as it fills: overlapping rectangles need no merging here.
-    result->Rects.insert(result->Rects.end(), rects.begin(), rects.end());
-    return result;
-}
-
-void SetMainWindowShape(PlatformRegion* region) {
-    if (region == nullptr) {
-        return;
-    }
+void SetMainWindowShape(const Rect* rects, int32_t count) {
+    // The page's mask ORs them as it fills, cut to the window: rectangles that overlap or
+    // cover nothing need no care here.
     static_assert(sizeof(Rect) == 4 * sizeof(int32_t));
-    SetPageShape(reinterpret_cast<const int32_t*>(region->Rects.data()),
-                 static_cast<int>(region->Rects.size()));
-    delete region;
+    SetPageShape(reinterpret_cast<const int32_t*>(rects), count > 0 ? count : 0);
 }
 
 Point PointerPosition() {

@@ -47,6 +47,10 @@ constexpr COLORREF ColourRef(uint32_t rgb) {
 // signed 16-bit number (positions left of or above the window are negative).
 Point PointFromLParam(LPARAM lParam);
 
+// The union of count rectangles as a region of the caller's, built in batches the window
+// system takes; an empty region for none, null when the system made no region of any batch.
+HRGN RegionOfRects(const Rect* rects, int32_t count);
+
 // A 32-bit picture of width x height whose rows run top-down, as the core's images do.
 inline BITMAPINFO TopDown32BitInfo(int32_t width, int32_t height) {
     BITMAPINFO info{};

@@ -1,4 +1,4 @@
-// Tests of the window shape on real regions: the core's batches made into one region.
+// Tests of the window shape on real regions: the core's runs made into one region.
 #include <vector>
 
 #include "platform/win32/win32_test_support.h"
@@ -23,20 +23,24 @@ struct Picture {
 };
 
 // Every pixel is inside the region exactly when it is not of the key colour.
-void ExpectRegionIsTheNonKeyPixels(const Picture& picture, PlatformRegion* region) {
-    HRGN native = reinterpret_cast<HRGN>(region);
+void ExpectRegionIsTheNonKeyPixels(const Picture& picture, HRGN region) {
     for (int32_t y = 0; y < picture.Image.Height; ++y) {
         for (int32_t x = 0; x < picture.Image.Width; ++x) {
             bool opaque = (picture.Pixels[static_cast<size_t>(y) * picture.Image.Width + x] &
                            0xFFFFFF) != Key;
-            ASSERT_EQ(PtInRegion(native, x, y) != 0, opaque) << x << ", " << y;
+            ASSERT_EQ(PtInRegion(region, x, y) != 0, opaque) << x << ", " << y;
         }
     }
 }
 
-// The program gives its one region to the window; a test frees its own.
-void FreeRegion(PlatformRegion* region) {
-    DeleteObject(reinterpret_cast<HRGN>(region));
+// The region the layer makes of the picture's runs.
+HRGN RegionOfPicture(const Picture& picture) {
+    ShapeRuns runs;
+    EXPECT_TRUE(RegionFromColourKey(&picture.Image, Key,
+                                    Rect{0, 0, picture.Image.Width, picture.Image.Height}, &runs));
+    HRGN region = RegionOfRects(runs.Rects, runs.Count);
+    FreeShapeRuns(&runs);
+    return region;
 }
 
 uint32_t Rings(int32_t x, int32_t y) {
@@ -44,7 +48,7 @@ uint32_t Rings(int32_t x, int32_t y) {
     return ((dx * dx + dy * dy) / 64) % 2 == 0 ? 0x123456 : Key;
 }
 
-// Every other pixel keyed: 2 runs a row over 2100 rows gives several batches of 2000.
+// Every other pixel keyed: 2 runs a row.
 uint32_t Alternate(int32_t x, int32_t) {
     return x % 2 == 0 ? 0x00FF00 : Key;
 }
@@ -53,32 +57,30 @@ uint32_t Alternate(int32_t x, int32_t) {
 
 TEST(Win32Region, TheShapeOfAPictureIsItsNonKeyPixels) {
     Picture picture(80, 60, Rings);
-    PlatformRegion* region = RegionFromColourKey(&picture.Image, Key, Rect{0, 0, 80, 60});
+    HRGN region = RegionOfPicture(picture);
     ASSERT_NE(region, nullptr);
     ExpectRegionIsTheNonKeyPixels(picture, region);
-    FreeRegion(region);
+    DeleteObject(region);
 }
 
-TEST(Win32Region, BatchesJoinIntoTheSameRegionAsOne) {
-    Picture picture(4, 2100, Alternate);
-    PlatformRegion* region = RegionFromColourKey(&picture.Image, Key, Rect{0, 0, 4, 2100});
-    ASSERT_NE(region, nullptr);
-    ExpectRegionIsTheNonKeyPixels(picture, region);
-    FreeRegion(region);
+TEST(Win32Region, ShapesOfMoreThanOneRequestJoinIntoTheSameRegion) {
+    // 2 runs a row: 999 rows fit one request, 1000 fill it, and the rest take several.
+    for (int32_t rows : {999, 1000, 1001, 2100}) {
+        SCOPED_TRACE(rows);
+        Picture picture(4, rows, Alternate);
+        HRGN region = RegionOfPicture(picture);
+        ASSERT_NE(region, nullptr);
+        ExpectRegionIsTheNonKeyPixels(picture, region);
+        DeleteObject(region);
+    }
 }
 
-TEST(Win32Region, ABatchThatClaimsMoreThanItHoldsIsRefused) {
-    struct Block {
-        RectBatch Header;
-        Rect Rects[1];
-    } block{{32, 1, 1, 0, Rect{0, 0, 5, 1}}, {Rect{0, 0, 5, 1}}};
-    PlatformRegion* region = OrBatchIntoRegion(nullptr, &block, sizeof block);
+TEST(Win32Region, NoRectanglesGiveAnEmptyRegion) {
+    HRGN region = RegionOfRects(nullptr, 0);
     ASSERT_NE(region, nullptr);
-    block.Header.nCount = 2; // one more than the block has room for
-    EXPECT_EQ(OrBatchIntoRegion(region, &block, sizeof block), region);
-    EXPECT_EQ(OrBatchIntoRegion(nullptr, &block, sizeof block), nullptr);
-    EXPECT_EQ(OrBatchIntoRegion(nullptr, &block, 16), nullptr);
-    FreeRegion(region);
+    RECT box;
+    EXPECT_EQ(GetRgnBox(region, &box), NULLREGION);
+    DeleteObject(region);
 }
 
 TEST(Win32Memory, BlocksAreZeroAndGrowthIsZeroFilled) {

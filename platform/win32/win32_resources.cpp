@@ -1,5 +1,6 @@
 // The bitmap resources decoded into core images, and the font file with the two fonts.
 #include "platform/win32/win32_layer.h"
+#include "skin/core_image.h"
 
 namespace {
 
