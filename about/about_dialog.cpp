@@ -1,6 +1,7 @@
 // The About box: its dialog, the fireworks control and the ticker that paces them.
 #include "about/about_dialog.h"
 
+#include "about/about_dialog_internal.h"
 #include "about/fireworks.h"
 #include "platform/platform.h"
 

@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "about/fireworks.h"
+#include "about/about_dialog_internal.h"
+#include "about/fireworks_internal.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
 

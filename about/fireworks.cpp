@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "about/fireworks_internal.h"
 #include "build_settings.h"
 #include "platform/platform.h"
 #include "rules/game_state.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "about/fireworks_internal.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
 

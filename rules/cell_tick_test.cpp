@@ -10,6 +10,7 @@
 #include "results/top10.h"
 #include "rules/probe.h"
 #include "rules/rules_test_support.h"
+#include "skin/painter_internal.h"
 
 namespace {
 

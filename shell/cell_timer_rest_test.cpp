@@ -13,6 +13,7 @@
 #include "rules/probe.h"
 #include "shell/shell_test_support.h"
 #include "skin/core_image.h"
+#include "skin/painter_internal.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 
 #include "shell/shell_test_support.h"
 #include "skin/core_image.h"
+#include "skin/painter_internal.h"
 #include "skin/window_shape.h"
+#include "skin/window_shape_internal.h"
 
 namespace {
 

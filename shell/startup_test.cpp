@@ -10,6 +10,7 @@
 
 #include "shell/shell_test_support.h"
 #include "skin/core_image.h"
+#include "skin/painter_internal.h"
 
 namespace {
 

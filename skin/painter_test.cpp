@@ -15,6 +15,7 @@
 #include "shell/main_window.h"
 #include "shell/skin_buttons.h"
 #include "shell/skin_buttons_test_support.h"
+#include "skin/painter_internal.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "skin/window_shape_internal.h"
+
 namespace {
 
 // Only the colour bits of a pixel word take part in the comparison.

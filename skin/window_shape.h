@@ -12,9 +12,6 @@ struct ShapeRuns {
     int32_t Capacity; // the rectangles the block has room for
 };
 
-// The block starts with room for this many runs and grows by as many at a time.
-constexpr int32_t ShapeRunsStep = 100;
-
 // The maximal horizontal runs of the pixels of bitmap inside clip (cut to the picture) whose
 // colour (bits 0..23) differs from key's, row by row from the top and left to right within a
 // row; runs of neighbouring rows are never merged. False, with runs empty, for a missing

@@ -9,6 +9,7 @@
 #include "platform/fake/fake_platform.h"
 #include "skin/core_image.h"
 #include "skin/layout.h"
+#include "skin/window_shape_internal.h"
 
 namespace {
 

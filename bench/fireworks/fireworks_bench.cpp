@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "about/fireworks.h"
+#include "about/fireworks_internal.h"
 #include "bench/in_turn.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"

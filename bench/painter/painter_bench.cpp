@@ -10,6 +10,7 @@
 #include "rules/game_state.h"
 #include "shell/skin_buttons.h"
 #include "skin/painter.h"
+#include "skin/painter_internal.h"
 
 namespace {
 

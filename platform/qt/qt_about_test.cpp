@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "about/about_dialog.h"
-#include "about/fireworks.h"
+#include "about/about_dialog_internal.h"
+#include "about/fireworks_internal.h"
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
 #include "platform/qt/qt_test_support.h"

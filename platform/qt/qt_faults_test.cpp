@@ -43,6 +43,7 @@
 #include "shell/startup.h"
 #include "shell/web_address.h"
 #include "skin/painter.h"
+#include "skin/painter_internal.h"
 #include "tests/scratch_folder.h"
 
 namespace fs = std::filesystem;
