@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
-void ProbeCell(int32_t col, int32_t row);
+#include "rules/game_state.h"
+
+// The player's probe of a cell of the board; the report says which counters changed and
+// whether the board is due (a fox's cell now shows its caught count). A probe that only
+// opens cells leaves their showing to the ticks.
+GameChanges ProbeCell(int32_t col, int32_t row);
 void AddMove();
 void OpenWave(int32_t col, int32_t row);
 void CatchFoxAt(int32_t col, int32_t row);

@@ -12,12 +12,15 @@
 #include "results/top10.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/cell_timer.h"
 #include "shell/commands.h"
+#include "shell/end_of_game.h"
 #include "shell/main_window.h"
-#include "shell/skin_buttons.h"
-#include "shell/skin_buttons_test_support.h"
+#include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "skin/painter.h"
+#include "skin/skin_buttons.h"
+#include "skin/skin_buttons_test_support.h"
 #include "tests/scratch_folder.h"
 
 // Fills image with colour; the image is made with the memory service.

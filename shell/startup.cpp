@@ -3,12 +3,13 @@
 
 #include "platform/platform.h"
 #include "results/top10.h"
-#include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/cell_timer.h"
 #include "shell/main_window.h"
 #include "shell/results_place.h"
-#include "shell/skin_buttons.h"
+#include "shell/show_changes.h"
 #include "skin/painter.h"
+#include "skin/skin_buttons.h"
 
 std::string FontPath;
 std::string HelpPath;
@@ -98,7 +99,7 @@ int32_t RunApplication() {
         return NoWindowCode;
     }
     StartCellTimer();
-    NewGame();
+    DealNewGame();
     int32_t code = RunMessageLoop();
     ReleaseResources();
     return code;

@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 #include "rules/game_state.h"
-#include "shell/skin_buttons.h"
+#include "skin/skin_buttons.h"
 
 CoreImage SkinBitmap{0, 0, nullptr};
 CoreImage CellSheet{0, 0, nullptr};

@@ -8,8 +8,8 @@
 #include "bench/in_turn.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/skin_buttons.h"
 #include "skin/painter.h"
+#include "skin/skin_buttons.h"
 
 namespace {
 
