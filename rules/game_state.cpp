@@ -1,5 +1,6 @@
 // The game record, its random generator, the deal of a new game and the counting rule.
 #include "rules/game_state.h"
+#include "rules/game_state_internal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -61,8 +61,6 @@ struct GameChanges {
     bool Won;              // the end test passed just now and set GameOver: record the game
 };
 
-// RandomSeed becomes the current millisecond tick count.
-void SeedGameRandom();
 // The next draw of the game's generator, 0..bound-1 (0 for a bound of 0).
 uint32_t GameRandom(uint32_t bound);
 

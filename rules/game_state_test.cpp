@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/game_state_internal.h"
 #include "rules/rules_test_support.h"
 
 namespace {

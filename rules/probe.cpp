@@ -2,6 +2,7 @@
 #include "rules/probe.h"
 
 #include "rules/game_state.h"
+#include "rules/probe_internal.h"
 
 namespace {
 

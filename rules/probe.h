@@ -9,9 +9,7 @@
 // whether the board is due (a fox's cell now shows its caught count). A probe that only
 // opens cells leaves their showing to the ticks.
 GameChanges ProbeCell(int32_t col, int32_t row);
-void AddMove();
 void OpenWave(int32_t col, int32_t row);
-void CatchFoxAt(int32_t col, int32_t row);
 // True, and GameOver set, once every fox is caught and the board has settled.
 bool IsGameWon();
 // The same test, without setting GameOver.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/cell_tick.h"
+#include "rules/probe_internal.h"
 #include "rules/rules_test_support.h"
 
 namespace {

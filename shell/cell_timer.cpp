@@ -1,5 +1,6 @@
 // The cell timer's control: start, stop, and the rest while no tick could change anything.
 #include "shell/cell_timer.h"
+#include "shell/cell_timer_internal.h"
 
 #include "platform/platform.h"
 #include "rules/cell_tick.h"

@@ -13,11 +13,6 @@ void StartCellTimer();
 // Ends a running timer; nothing otherwise.
 void StopCellTimer();
 
-// The running cell timer rests (rest) or runs again (!rest): a rest stops the platform's
-// timer, so the idle program wakes for nothing; waking starts it again, its first tick one
-// period later. Nothing while no timer runs. The caller decides that no tick could change
-// anything, which is what makes the rest invisible.
-void LetCellTimerRest(bool rest);
 // Lets the cell timer rest while no tick could change anything (no cell moves, no recount
 // is pending, the end test has settled for this board, every button is normal) and wakes
 // it as soon as one could. The pointer and command handlers call it once they are done, so

@@ -1,5 +1,6 @@
 // The skin buttons' actions, the two popup menus, the six commands and the Options dialog.
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
 
 #include "about/about_dialog.h"
 #include "platform/platform.h"

@@ -1,5 +1,6 @@
 // Start-up, resources and shutdown: the order in which the program comes up and goes down.
 #include "shell/startup.h"
+#include "shell/startup_internal.h"
 
 #include "platform/platform.h"
 #include "results/top10.h"

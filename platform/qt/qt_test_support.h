@@ -31,6 +31,7 @@
 #include "shell/main_window.h"
 #include "shell/show_changes.h"
 #include "shell/startup.h"
+#include "shell/startup_internal.h"
 
 // Sets an environment variable for one scope and puts the old value back afterwards.
 class ScopedEnv {

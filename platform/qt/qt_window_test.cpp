@@ -26,6 +26,7 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
 #include "shell/main_window.h"
 #include "shell/show_changes.h"
 #include "shell/startup.h"
