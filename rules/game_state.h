@@ -54,7 +54,7 @@ extern GameState Game;
 
 // What one deal, probe or tick changed, for the shell to show; the rules only decide.
 struct GameChanges {
-    bool Dealt;            // a new game: the whole window changed, the results file is read again
+    bool Dealt;            // a new game: the whole window changed; the results table is read again
     bool MovesChanged;     // MovesText was rewritten
     bool FoxesLeftChanged; // FoxesLeftText was rewritten
     bool BoardChanged;     // the board is due to be shown again (its changed cells)
