@@ -24,6 +24,7 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
+#include "shell/show_changes.h"
 
 namespace {
 
@@ -501,7 +502,7 @@ struct Findings {
 int32_t PlayOneGame(Findings& f, const char* name, uint32_t seed) {
     if (seed != 0) {
         Fake.Now = seed;
-        NewGame();
+        DealNewGame();
     }
     RankAtEnd = -1;
     Fake.OnModalOpen = NoteRank;
@@ -546,7 +547,7 @@ std::string RunFault(const FileFault& fault, const fs::path& folder) {
     Game.Level = HighestLevel;
     std::memset(&ResultsTable, 0x6B, sizeof ResultsTable); // no state left from before
     Fake.Now = 1001;
-    NewGame();
+    DealNewGame();
     if (fault.TablesFromFile) {
         f.Check(before.Content.size() >= 4320 && SameTable(ResultsTable, Decode(before.Content)),
                 "the tables are not the file's first 4320 bytes");
@@ -596,7 +597,7 @@ std::string RunFault(const FileFault& fault, const fs::path& folder) {
     const OnDisk reloaded = Look(file);
     std::memset(&ResultsTable, 0x6B, sizeof ResultsTable);
     Fake.Now = 2002;
-    NewGame();
+    DealNewGame();
     if (reloaded.What == Kind::File && reloaded.Content.size() >= 4320) {
         f.Check(SameTable(ResultsTable, Decode(reloaded.Content)),
                 "the next deal's tables are not the file's");
@@ -625,7 +626,7 @@ std::string RunFault(const FileFault& fault, const fs::path& folder) {
     ResultsTableBlock afterLater = ResultsTable;
     std::memset(&ResultsTable, 0x6B, sizeof ResultsTable);
     Fake.Now = 3;
-    NewGame();
+    DealNewGame();
     f.Check(SameTable(ResultsTable, afterLater), "the later good save was lost");
     return f.Text.str();
 }

@@ -1,7 +1,6 @@
-// Ranking a finished game in the table of its level and recording it with the player's name.
+// Ranking a finished game in the table of its level and putting it in with the player's name.
 #include "results/top10.h"
 
-#include "platform/platform.h"
 #include "results/results_file.h"
 #include "rules/game_state.h"
 
@@ -58,21 +57,4 @@ void InsertResult(int32_t rank) {
     // PlayerName always ends within its buffer; the last byte is forced to be sure.
     CopyName(entry.Name, PlayerName, PlayerNameCapacity - 1);
     entry.Name[PlayerNameCapacity - 1] = '\0';
-}
-
-void RecordResult() {
-    int32_t rank = FindRank();
-    if (rank == 0) {
-        ShowMessageBox("Game Over", "Game Over...", MessageInformationOk);
-        return;
-    }
-    // However the dialog was closed, the row is recorded with the name as it stands.
-    RunNameDialog(PlayerName, PlayerNameCapacity);
-    InsertResult(rank);
-    SaveResults();
-    ShowTop10();
-}
-
-void ShowTop10() {
-    RunTop10Dialog();
 }

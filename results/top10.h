@@ -1,4 +1,4 @@
-// Ranking a finished game, the name prompt and the Top 10 table.
+// Ranking a finished game, the player's name and the Top 10 table.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,6 @@ int32_t FindRank();
 // Puts MoveCount and PlayerName into rank k (1..10) of the current table, moving the
 // worse rows down by one place.
 void InsertResult(int32_t rank);
-// Ranks, names, saves and shows a finished game.
-void RecordResult();
-void ShowTop10();
 
 struct Top10Row {
     Rect Name;

@@ -1,11 +1,8 @@
-// The cell timer and the tick that moves opened cells on, recounts stale ones and ends a game.
+// The tick that moves opened cells on, recounts stale ones and ends a game.
 #include "rules/cell_tick.h"
 
-#include "platform/platform.h"
-#include "results/top10.h"
 #include "rules/game_state.h"
 #include "rules/probe.h"
-#include "skin/painter.h"
 
 namespace {
 
@@ -53,22 +50,6 @@ bool CellMoves(const BoardCell& cell) {
 
 } // namespace
 
-void StartCellTimer() {
-    Game.Busy = 0;
-    if (Game.CellTimerRunning == 0) {
-        Game.CellTimerRunning = SetCellTimer() ? 1 : 0;
-        Game.CellTimerResting = 0;
-    }
-}
-
-void StopCellTimer() {
-    if (Game.CellTimerRunning == 1) {
-        Game.CellTimerRunning = 0;
-        Game.CellTimerResting = 0;
-        KillCellTimer();
-    }
-}
-
 bool CellsCanChange() {
     for (const auto& column : Game.Board) {
         for (const BoardCell& cell : column) {
@@ -80,32 +61,17 @@ bool CellsCanChange() {
     return Game.GameOver == 0 && EndTestPasses();
 }
 
-void LetCellTimerRest(bool rest) {
-    if (Game.CellTimerRunning == 0 || (Game.CellTimerResting != 0) == rest) {
-        return;
-    }
-    if (rest) {
-        KillCellTimer();
-        Game.CellTimerResting = 1;
-    } else if (SetCellTimer()) {
-        Game.CellTimerResting = 0; // a timer that cannot be started again keeps resting
-    }
-}
-
-void TickCells() {
-    bool changed = false;
+GameChanges TickCells() {
+    GameChanges changes{};
     // Rows first, then columns: a wave started by a recount moves the cells the scan has
     // still to reach in this same tick.
     for (int32_t row = 0; row < BoardRows; ++row) {
         for (int32_t col = 0; col < BoardColumns; ++col) {
-            changed = TickCell(col, row) || changed;
+            changes.BoardChanged = TickCell(col, row) || changes.BoardChanged;
         }
     }
-    if (changed) {
-        RepaintChangedCells();
-        UpdateNow();
-    }
-    if (Game.GameOver == 0 && IsGameWon()) {
-        RecordResult();
-    }
+    // The shell shows the board before it records the game: the end test changes nothing
+    // that is painted.
+    changes.Won = Game.GameOver == 0 && IsGameWon();
+    return changes;
 }

@@ -1,4 +1,4 @@
-// Tests of the cell timer and the animation tick with its repaints and the end of a game.
+// Tests of the animation tick, what it reports and the end of a game.
 #include "rules/cell_tick.h"
 
 #include <string>
@@ -6,11 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "results/results_file.h"
-#include "results/top10.h"
 #include "rules/probe.h"
 #include "rules/rules_test_support.h"
-#include "skin/painter_internal.h"
+#include "rules/tick_cases_test_support.h"
 
 namespace {
 
@@ -26,73 +24,19 @@ std::string Describe(const BoardCell& c) {
            std::to_string(c.Flags) + ", recount " + std::to_string(c.Recount) + "}";
 }
 
-struct TickCase {
-    const char* Name;
-    int32_t Col;
-    int32_t Row;
-    BoardCell Before;
-    BoardCell After;
-    bool Moving; // the board is painted at once
-    bool Asks;   // the cell's picture changed, so its area is asked for
-    bool Wave;
-};
-
 TEST(TickCells, MovesEachKindOfCellAsItsStateSays) {
-    // One free fox at (0, 0): (0, 5) sees it, (3, 8) sees none.
-    const TickCase cases[] = {
-        {"closed", 0, 5, {0, 0, 0, 0}, {0, 0, 0, 0}, false, false, false},
-        {"wave-opened rising from 1", 0, 5, {0, 1, W, 0}, {0, 2, W, 0}, true, true, false},
-        {"wave-opened rising from 8", 0, 5, {0, 8, W, 0}, {0, 9, W, 0}, true, true, false},
-        {"wave-opened at rest", 0, 5, {0, 9, W, 0}, {0, 9, W, 0}, true, false, false},
-        {"probed rising from 1", 0, 5, {1, 1, 0, 0}, {1, 2, 0, 0}, true, true, false},
-        {"probed reaching 10 refreshes the count",
-         0,
-         5,
-         {0, 9, 0, 0},
-         {1, 10, 0, 0},
-         true,
-         true,
-         false},
-        {"a refresh to 0 at 10 sends no wave",
-         3,
-         8,
-         {4, 9, 0, 0},
-         {0, 10, 0, 0},
-         true,
-         true,
-         false},
-        {"probed past 10 keeps its count", 0, 5, {4, 10, 0, 0}, {4, 11, 0, 0}, true, true, false},
-        {"probed reaching 17", 0, 5, {1, 16, 0, 0}, {1, 17, 0, 0}, true, true, false},
-        {"a fox's cell showing its catches rises",
-         0,
-         5,
-         {1, 5, S, 0},
-         {1, 6, S, 0},
-         true,
-         true,
-         false},
-        {"settled", 0, 5, {1, 17, 0, 0}, {1, 17, 0, 0}, false, false, false},
-        {"running back from 17", 0, 5, {3, 17, 0, 1}, {3, 16, 0, 1}, true, true, false},
-        {"running back from 10", 0, 5, {3, 10, 0, 1}, {3, 9, 0, 1}, true, true, false},
-        {"recount due", 0, 5, {3, 9, 0, 1}, {1, 9, 0, 0}, true, true, false},
-        {"a recount to 0 sends a wave", 3, 8, {3, 9, 0, 1}, {0, 9, 0, 0}, true, true, true},
-    };
-    for (const TickCase& c : cases) {
+    for (const TickCase& c : TickCases) {
         SCOPED_TRACE(c.Name);
         SetUpGame({{0, 0}});
         CellAt(c.Col, c.Row) = c.Before;
-        BoardShown();
-        TickCells();
+        GameChanges changes = TickCells();
         EXPECT_TRUE(SameCell(CellAt(c.Col, c.Row), c.After)) << Describe(CellAt(c.Col, c.Row));
-        EXPECT_EQ(BoardRepaints(), static_cast<int32_t>(Fake.Repaints.size()));
-        if (c.Asks && !c.Wave) {
-            // Exactly the cell's sprite, erased as every board repaint is.
-            ASSERT_EQ(Fake.Repaints.size(), 1u);
-            EXPECT_EQ(Fake.Repaints[0].Area, CellSpriteRect(c.Col, c.Row));
-            EXPECT_TRUE(Fake.Repaints[0].Erase);
-        }
-        EXPECT_EQ(Fake.Repaints.empty(), !c.Asks);
-        EXPECT_EQ(Fake.UpdateNowCalls, c.Moving ? 1 : 0);
+        EXPECT_EQ(changes.BoardChanged, c.Moving);
+        EXPECT_FALSE(changes.Dealt || changes.MovesChanged || changes.FoxesLeftChanged ||
+                     changes.Won);
+        // The rules ask nothing of the platform themselves.
+        EXPECT_TRUE(Fake.Repaints.empty());
+        EXPECT_EQ(Fake.UpdateNowCalls, 0);
         size_t waveCells = WaveOpenedCells().size() - ((c.Before.Flags & W) != 0 ? 1 : 0);
         EXPECT_EQ(waveCells > 0, c.Wave);
     }
@@ -134,28 +78,24 @@ TEST(TickCells, AProbedCellTakesSixteenTicksAndRefreshesOnTheNinth) {
         EXPECT_EQ(CellAt(0, 5).Frame, 1 + tick);
         EXPECT_EQ(CellAt(0, 5).Count, tick < 9 ? 7 : 1);
     }
-    Fake.Repaints.clear();
-    TickCells();
+    EXPECT_FALSE(TickCells().BoardChanged);
     EXPECT_EQ(CellAt(0, 5).Frame, 17);
-    EXPECT_TRUE(Fake.Repaints.empty());
 }
 
-TEST(TickCells, AWaveOpenedCellRestsAtNineWithoutAskingForRepaints) {
+TEST(TickCells, AWaveOpenedCellRestsAtNineAndKeepsTheBoardDue) {
     SetUpGame({{0, 0}});
     CellAt(0, 5) = BoardCell{0, 1, W, 0};
     for (int32_t tick = 1; tick <= 8; ++tick) {
         TickCells();
     }
     EXPECT_EQ(CellAt(0, 5).Frame, 9);
-    Fake.Repaints.clear();
-    Fake.UpdateNowCalls = 0;
+    int32_t due = 0;
     for (int32_t tick = 0; tick < 30; ++tick) {
-        TickCells();
+        due += TickCells().BoardChanged ? 1 : 0;
     }
     EXPECT_EQ(CellAt(0, 5).Frame, 9);
-    // It counts as moving, so each tick paints what is pending, but its picture stays.
-    EXPECT_EQ(BoardRepaints(), 0);
-    EXPECT_EQ(Fake.UpdateNowCalls, 30);
+    // It counts as unsettled, so each tick reports the board due, though its picture stays.
+    EXPECT_EQ(due, 30);
     ProbeCell(0, 5);
     for (int32_t tick = 1; tick <= 8; ++tick) {
         TickCells();
@@ -167,22 +107,17 @@ TEST(TickCells, AWaveOpenedCellRestsAtNineWithoutAskingForRepaints) {
 TEST(TickCells, ARecountRunsBackRecountsAndSettlesInSeventeenTicks) {
     SetUpGame({{0, 0}});
     CellAt(0, 5) = BoardCell{3, 17, 0, 1};
-    BoardShown();
     const int32_t frames[] = {16, 15, 14, 13, 12, 11, 10, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17};
     int32_t tick = 0;
     for (int32_t frame : frames) {
         ++tick;
         SCOPED_TRACE(tick);
-        Fake.Repaints.clear();
-        TickCells();
+        EXPECT_TRUE(TickCells().BoardChanged);
         EXPECT_EQ(CellAt(0, 5).Frame, frame);
         EXPECT_EQ(CellAt(0, 5).Recount, tick < 9 ? 1 : 0);
         EXPECT_EQ(CellAt(0, 5).Count, tick < 9 ? 3 : 1);
-        EXPECT_EQ(BoardRepaints(), 1);
     }
-    Fake.Repaints.clear();
-    TickCells();
-    EXPECT_TRUE(Fake.Repaints.empty());
+    EXPECT_FALSE(TickCells().BoardChanged);
 }
 
 TEST(TickCells, AnOpeningCellShowsTheCountAfterACatchMadeMeanwhile) {
@@ -200,67 +135,42 @@ TEST(TickCells, AnOpeningCellShowsTheCountAfterACatchMadeMeanwhile) {
     EXPECT_EQ(CellAt(0, 5).Count, 1);
 }
 
-TEST(TickCells, NothingUnsettledMeansNoRepaint) {
+TEST(TickCells, NothingUnsettledMeansNothingDue) {
     SetUpGame({{0, 0}, {4, 7}});
     CellAt(3, 3) = BoardCell{1, 17, 0, 0};
     CellAt(4, 7) = BoardCell{2, 17, S, 0};
-    TickCells();
-    EXPECT_TRUE(Fake.Repaints.empty());
-    EXPECT_EQ(Fake.UpdateNowCalls, 0);
-}
-
-// What the fake saw as the first dialog of a finished game opened.
-int32_t UpdatesWhenDialogOpened;
-size_t RepaintsWhenDialogOpened;
-void NoteDialog() {
-    if (Fake.NameDialogs + Fake.Top10Dialogs + static_cast<int32_t>(Fake.MessageBoxes.size()) ==
-        0) {
-        UpdatesWhenDialogOpened = Fake.UpdateNowCalls;
-        RepaintsWhenDialogOpened = Fake.Repaints.size();
-    }
+    GameChanges changes = TickCells();
+    EXPECT_FALSE(changes.BoardChanged);
+    EXPECT_FALSE(changes.Won);
 }
 
 // Level 4, every fox caught, the last fox's cell one tick from settling.
 void SetUpGameAboutToEnd() {
     SetUpGame({{1, 1, true}, {5, 5, true}, {5, 5, true}, {8, 3, true}});
-    ResetResults();
     CellAt(1, 1).Frame = FrameDone;
     CellAt(5, 5).Frame = FrameDone;
     CellAt(8, 3).Frame = 16;
     Game.MoveCount = 7;
-    BoardShown();
-    Fake.OnModalOpen = NoteDialog;
-    UpdatesWhenDialogOpened = -1;
-    RepaintsWhenDialogOpened = 0;
 }
 
-TEST(TickCells, RecordsAFinishedGameOnceAfterPaintingTheBoard) {
+TEST(TickCells, ReportsAWonGameOnceAndOnlyWithTheTickThatSettlesIt) {
     SetUpGameAboutToEnd();
-    TickCells();
+    GameChanges changes = TickCells();
+    EXPECT_TRUE(changes.Won);
+    EXPECT_TRUE(changes.BoardChanged);
     EXPECT_EQ(Game.GameOver, 1);
-    EXPECT_EQ(Fake.NameDialogs, 1);
-    EXPECT_EQ(Fake.Top10Dialogs, 1);
-    EXPECT_EQ(UpdatesWhenDialogOpened, 1);
-    ASSERT_EQ(RepaintsWhenDialogOpened, 1u);
-    EXPECT_EQ(Fake.Repaints[0].Area, CellSpriteRect(8, 3));
-    EXPECT_EQ(ResultsTable.Rows[0][0].Moves, 7);
+    EXPECT_EQ(Game.MoveCount, 7);
     for (int32_t tick = 0; tick < 40; ++tick) {
-        TickCells();
+        EXPECT_FALSE(TickCells().Won);
     }
-    EXPECT_EQ(Fake.NameDialogs, 1);
-    EXPECT_EQ(Fake.Top10Dialogs, 1);
-    EXPECT_TRUE(Fake.MessageBoxes.empty());
-    EXPECT_EQ(ResultsTable.Rows[0][1].Moves, EmptyRowMoves);
 }
 
-TEST(TickCells, TheNextGameIsRecordedAgain) {
+TEST(TickCells, TheNextGameIsWonAgain) {
     SetUpGameAboutToEnd();
-    TickCells();
-    ASSERT_EQ(Fake.NameDialogs, 1);
+    ASSERT_TRUE(TickCells().Won);
     Game.Level = 4;
     NewGame();
     EXPECT_EQ(Game.GameOver, 0);
-    Fake.OnModalOpen = nullptr;
     // Play the new deal out by probing every fox's cell until all are caught.
     for (int32_t round = 0; round < 4 && Game.FoxesLeft > 0; ++round) {
         for (int32_t slot = 0; slot < 4; ++slot) {
@@ -270,47 +180,12 @@ TEST(TickCells, TheNextGameIsRecordedAgain) {
         }
     }
     ASSERT_EQ(Game.FoxesLeft, 0);
-    for (int32_t tick = 0; tick < 40 && Game.GameOver == 0; ++tick) {
-        TickCells();
+    int32_t won = 0;
+    for (int32_t tick = 0; tick < 40; ++tick) {
+        won += TickCells().Won ? 1 : 0;
     }
     EXPECT_EQ(Game.GameOver, 1);
-    EXPECT_EQ(Fake.NameDialogs + static_cast<int32_t>(Fake.MessageBoxes.size()), 2);
-}
-
-TEST(CellTimer, StartsOnceClearsBusyAndStopsOnce) {
-    SetUpGame({});
-    Game.Busy = 1;
-    StartCellTimer();
-    EXPECT_EQ(Game.Busy, 0);
-    EXPECT_EQ(Game.CellTimerRunning, 1);
-    EXPECT_EQ(Fake.TimersSet, 1);
-    Game.Busy = 1;
-    StartCellTimer();
-    EXPECT_EQ(Game.Busy, 0);
-    EXPECT_EQ(Fake.TimersSet, 1);
-    StopCellTimer();
-    EXPECT_EQ(Game.CellTimerRunning, 0);
-    EXPECT_EQ(Fake.TimersKilled, 1);
-    EXPECT_FALSE(Fake.TimerRunning);
-    StopCellTimer();
-    EXPECT_EQ(Fake.TimersKilled, 1);
-    StartCellTimer();
-    EXPECT_EQ(Fake.TimersSet, 2);
-}
-
-TEST(CellTimer, AFailedStartLeavesItStoppedAndALaterStartTriesAgain) {
-    SetUpGame({});
-    Fake.TimerFails = true;
-    Game.Busy = 1;
-    StartCellTimer();
-    EXPECT_EQ(Game.Busy, 0);
-    EXPECT_EQ(Game.CellTimerRunning, 0);
-    StopCellTimer();
-    EXPECT_EQ(Fake.TimersKilled, 0);
-    Fake.TimerFails = false;
-    StartCellTimer();
-    EXPECT_EQ(Game.CellTimerRunning, 1);
-    EXPECT_EQ(Fake.TimersSet, 1);
+    EXPECT_EQ(won, 1);
 }
 
 } // namespace

@@ -1,12 +1,11 @@
 // The game record, its random generator, the deal of a new game and the counting rule.
 #include "rules/game_state.h"
+#include "rules/game_state_internal.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "results/results_file.h"
-#include "skin/painter.h"
 
 GameState Game;
 
@@ -49,7 +48,7 @@ uint32_t GameRandom(uint32_t bound) {
     return static_cast<uint32_t>((static_cast<uint64_t>(bound) * Game.RandomSeed) >> 32);
 }
 
-void NewGame() {
+GameChanges NewGame() {
     SeedGameRandom();
     std::memset(Game.Board, 0, sizeof Game.Board);
     std::memset(Game.Foxes, 0, sizeof Game.Foxes);
@@ -64,8 +63,9 @@ void NewGame() {
     FormatNumber(Game.MovesText, Game.MoveCount);
     FormatNumber(Game.FoxesLeftText, Game.FoxesLeft);
     Game.GameOver = 0;
-    RepaintArea(nullptr, true);
-    LoadResults();
+    GameChanges changes{};
+    changes.Dealt = true;
+    return changes;
 }
 
 int32_t CountFoxesInSight(int32_t col, int32_t row) {

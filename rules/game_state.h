@@ -52,13 +52,20 @@ static_assert(sizeof(GameState::Board) == 400);
 
 extern GameState Game;
 
-// RandomSeed becomes the current millisecond tick count.
-void SeedGameRandom();
+// What one deal, probe or tick changed, for the shell to show; the rules only decide.
+struct GameChanges {
+    bool Dealt;            // a new game: the whole window changed; the results table is read again
+    bool MovesChanged;     // MovesText was rewritten
+    bool FoxesLeftChanged; // FoxesLeftText was rewritten
+    bool BoardChanged;     // the board is due to be shown again (its changed cells)
+    bool Won;              // the end test passed just now and set GameOver: record the game
+};
+
 // The next draw of the game's generator, 0..bound-1 (0 for a bound of 0).
 uint32_t GameRandom(uint32_t bound);
 
-// Deals a new game for the current Level and reloads the results.
-void NewGame();
+// Deals a new game for the current Level; the report says Dealt.
+GameChanges NewGame();
 
 // The fox slots a game uses: Level, held within 0..FoxSlotCount.
 int32_t FoxSlotsInUse();

@@ -1,16 +1,13 @@
 // Tests of the generator, the deal and the counting rule.
 #include "rules/game_state.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "rules/game_state_internal.h"
 #include "rules/rules_test_support.h"
 
 namespace {
@@ -84,7 +81,7 @@ TEST(NewGame, ClearsTheBoardTheSlotsAndTheCounters) {
     Game.GameOver = 1;
     Game.Busy = 1;
     Game.CellTimerRunning = 1;
-    NewGame();
+    GameChanges changes = NewGame();
     for (const auto& column : Game.Board) {
         for (const BoardCell& cell : column) {
             EXPECT_EQ(cell.Count + cell.Frame + cell.Flags + cell.Recount, 0);
@@ -106,9 +103,10 @@ TEST(NewGame, ClearsTheBoardTheSlotsAndTheCounters) {
     // Neither the guard nor the timer belongs to the deal.
     EXPECT_EQ(Game.Busy, 1);
     EXPECT_EQ(Game.CellTimerRunning, 1);
-    ASSERT_EQ(Fake.Repaints.size(), 1u);
-    EXPECT_TRUE(Fake.Repaints[0].Whole);
-    EXPECT_TRUE(Fake.Repaints[0].Erase);
+    // The deal is reported for the shell to show; the rules ask nothing of the platform.
+    EXPECT_TRUE(changes.Dealt);
+    EXPECT_FALSE(changes.Won);
+    EXPECT_TRUE(Fake.Repaints.empty());
     EXPECT_EQ(Fake.TimersSet + Fake.TimersKilled, 0);
 }
 
@@ -119,21 +117,6 @@ TEST(NewGame, LevelNineShowsZeroMovesAndNineFoxes) {
     EXPECT_STREQ(Game.MovesText, "0");
     EXPECT_STREQ(Game.FoxesLeftText, "9");
     EXPECT_EQ(Game.FoxesLeft, 9);
-}
-
-TEST(NewGame, EndsByLoadingTheResults) {
-    SetUpGame({});
-    auto folder =
-        std::filesystem::temp_directory_path() / ("quenmire-newgame-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    ResultsPath = (folder / "foxres.dat").string();
-    ResultsTable.Rows[2][3].Moves = 5;
-    Game.Level = 6;
-    NewGame();
-    EXPECT_TRUE(std::filesystem::exists(ResultsPath));
-    EXPECT_EQ(ResultsTable.Rows[2][3].Moves, EmptyRowMoves);
-    std::filesystem::remove_all(folder);
-    ResultsPath.clear();
 }
 
 TEST(NewGame, NeverPlacesAFoxInTheLastColumnOrRow) {

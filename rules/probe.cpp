@@ -1,10 +1,8 @@
 // The player's probe of a cell: counting moves, catching foxes, the opening wave, the end test.
 #include "rules/probe.h"
 
-#include "platform/platform.h"
 #include "rules/game_state.h"
-#include "skin/layout.h"
-#include "skin/painter.h"
+#include "rules/probe_internal.h"
 
 namespace {
 
@@ -43,7 +41,6 @@ bool CatchOneFox(int32_t col, int32_t row) {
         }
         --Game.FoxesLeft;
         FormatNumber(Game.FoxesLeftText, Game.FoxesLeft);
-        RequestRepaint(&FoxesLeftRect, false);
         return true;
     }
     return false;
@@ -72,11 +69,14 @@ void RefreshCounts() {
 
 } // namespace
 
-void ProbeCell(int32_t col, int32_t row) {
+GameChanges ProbeCell(int32_t col, int32_t row) {
+    GameChanges changes{};
     // The shell passes only cells of the board; anything else would index past it.
     if (!IsOnBoard(col, row)) {
-        return;
+        return changes;
     }
+    int32_t movesBefore = Game.MoveCount;
+    int32_t foxesLeftBefore = Game.FoxesLeft;
     int32_t seen = CountFoxesInSight(col, row);
     if (seen == 0) {
         OpenWave(col, row);
@@ -91,7 +91,6 @@ void ProbeCell(int32_t col, int32_t row) {
         AddMove();
     }
     cell.Flags &= static_cast<uint8_t>(~FlagWaveOpened);
-    bool repaintBoard = false;
     if (IsFoxAt(col, row)) {
         if (cell.Frame > 1) {
             // Showing the caught count of an opened fox cell costs one move, once.
@@ -99,20 +98,19 @@ void ProbeCell(int32_t col, int32_t row) {
                 AddMove();
             }
             cell.Flags |= FlagCaughtShown;
-            repaintBoard = true;
+            changes.BoardChanged = true;
         }
         CatchFoxAt(col, row);
     }
-    if (repaintBoard) {
-        RepaintChangedCells();
-    }
+    changes.MovesChanged = Game.MoveCount != movesBefore;
+    changes.FoxesLeftChanged = Game.FoxesLeft != foxesLeftBefore;
     Game.Busy = 0;
+    return changes;
 }
 
 void AddMove() {
     ++Game.MoveCount;
     FormatNumber(Game.MovesText, Game.MoveCount);
-    RequestRepaint(&MovesTextRect, false);
 }
 
 void CatchFoxAt(int32_t col, int32_t row) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/cell_tick.h"
+#include "rules/probe_internal.h"
 #include "rules/rules_test_support.h"
 
 namespace {
@@ -109,16 +110,12 @@ TEST(OpenWave, WritesNoCountNoRecountNoMoveAndNoRepaint) {
     EXPECT_EQ(CellAt(5, 9).Frame, FrameClosed);
 }
 
-TEST(AddMove, RaisesTheCountRewritesTheTextAndRepaintsItsRectangle) {
+TEST(AddMove, RaisesTheCountAndRewritesTheText) {
     SetUpGame({});
     Game.MoveCount = 41;
     AddMove();
     EXPECT_EQ(Game.MoveCount, 42);
     EXPECT_STREQ(Game.MovesText, "42");
-    ASSERT_EQ(Fake.Repaints.size(), 1u);
-    EXPECT_FALSE(Fake.Repaints[0].Whole);
-    EXPECT_EQ(Fake.Repaints[0].Area, MovesTextRect);
-    EXPECT_FALSE(Fake.Repaints[0].Erase);
 }
 
 struct ProbeCase {
@@ -194,9 +191,8 @@ TEST(ProbeCell, CountsMovesByTheCellsStateBefore) {
         CellAt(c.Col, c.Row).Frame = c.Frame;
         CellAt(c.Col, c.Row).Flags = c.Flags;
         int32_t leftBefore = Game.FoxesLeft;
-        BoardShown();
 
-        ProbeCell(c.Col, c.Row);
+        GameChanges changes = ProbeCell(c.Col, c.Row);
 
         EXPECT_EQ(Game.MoveCount - 10, c.Moves);
         EXPECT_EQ(std::string(Game.MovesText), std::to_string(Game.MoveCount));
@@ -208,17 +204,11 @@ TEST(ProbeCell, CountsMovesByTheCellsStateBefore) {
         EXPECT_EQ(cell.Count, CountFoxesInSight(c.Col, c.Row));
         EXPECT_EQ(cell.Recount, 0);
         EXPECT_EQ(Game.Busy, 0);
-        EXPECT_EQ(BoardRepaints() > 0, c.BoardRepaint);
-        int32_t movesRepaints = 0;
-        int32_t foxesRepaints = 0;
-        for (const RepaintRequest& r : Fake.Repaints) {
-            EXPECT_FALSE(r.Whole);
-            EXPECT_EQ(r.Erase, InsideBoardSprites(r.Area));
-            movesRepaints += r.Area == MovesTextRect ? 1 : 0;
-            foxesRepaints += r.Area == FoxesLeftRect ? 1 : 0;
-        }
-        EXPECT_EQ(movesRepaints, c.Moves);
-        EXPECT_EQ(foxesRepaints, c.Caught);
+        EXPECT_EQ(changes.BoardChanged, c.BoardRepaint);
+        EXPECT_EQ(changes.MovesChanged, c.Moves > 0);
+        EXPECT_EQ(changes.FoxesLeftChanged, c.Caught > 0);
+        EXPECT_FALSE(changes.Dealt || changes.Won);
+        EXPECT_TRUE(Fake.Repaints.empty());
         EXPECT_EQ(WaveOpenedCells().empty(), !c.Wave);
     }
 }
@@ -338,16 +328,13 @@ TEST(CatchFoxAt, AFoxCellLeftSeeingNoFreeFoxSendsAWaveInTheSameProbe) {
     EXPECT_EQ(CellAt(9, 7).Flags, FlagWaveOpened); // B's own row
 }
 
-TEST(CatchFoxAt, LowersFoxesLeftAndRepaintsItsTextWithoutErase) {
+TEST(CatchFoxAt, LowersFoxesLeftAndRewritesItsText) {
     SetUpGame({{3, 3}, {3, 3}, {6, 0}});
     CellAt(3, 3).Frame = 1;
     CatchFoxAt(3, 3);
     EXPECT_EQ(Game.FoxesLeft, 2);
     EXPECT_STREQ(Game.FoxesLeftText, "2");
     EXPECT_EQ(Game.MoveCount, 0);
-    ASSERT_EQ(Fake.Repaints.size(), 1u);
-    EXPECT_EQ(Fake.Repaints[0].Area, FoxesLeftRect);
-    EXPECT_FALSE(Fake.Repaints[0].Erase);
     // On an opened cell the catch is a move.
     CellAt(3, 3).Frame = 5;
     CatchFoxAt(3, 3);

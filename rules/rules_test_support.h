@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
-#include "results/results_file.h"
 #include "rules/game_state.h"
-#include "skin/painter.h"
 
 struct FoxAt {
     int32_t Col;
@@ -22,7 +20,6 @@ struct FoxAt {
 inline void SetUpGame(std::initializer_list<FoxAt> foxes, int32_t level = -1) {
     ResetFake();
     std::memset(&Game, 0, sizeof Game);
-    ResultsPath.clear();
     int32_t slot = 0;
     int32_t caught = 0;
     for (const FoxAt& fox : foxes) {
@@ -38,25 +35,6 @@ inline void SetUpGame(std::initializer_list<FoxAt> foxes, int32_t level = -1) {
 
 inline BoardCell& CellAt(int32_t col, int32_t row) {
     return Game.Board[col][row];
-}
-
-inline bool InsideBoardSprites(const Rect& r) {
-    return BoardSpritesRect.Left <= r.Left && r.Right <= BoardSpritesRect.Right &&
-           BoardSpritesRect.Top <= r.Top && r.Bottom <= BoardSpritesRect.Bottom;
-}
-
-// The requests for parts of the board (each a run of changed cells down one column).
-inline int32_t BoardRepaints() {
-    int32_t n = 0;
-    for (const RepaintRequest& r : Fake.Repaints) {
-        n += !r.Whole && InsideBoardSprites(r.Area) ? 1 : 0;
-    }
-    return n;
-}
-
-// The board as it stands is what the window shows: from here on only changes are asked for.
-inline void BoardShown() {
-    ComposeFrame();
 }
 
 // The cells at frame 1 carrying FlagWaveOpened, as "col,row" texts in board order.

@@ -47,7 +47,7 @@ if [[ $what == all || $what == games ]]; then
   echo "== $((games * 6)) random games, every level in a process of its own"
   pids=()
   for level in 0 1 2 3 4 5; do
-    QUENMIRE_SOAK_GAMES=$games TMPDIR=$fast_tmp "$build/rules/property_test" \
+    QUENMIRE_SOAK_GAMES=$games TMPDIR=$fast_tmp "$build/shell/property_test" \
       --gtest_filter="EveryLevel/RandomGames.KeepTheRulesInvariants/$level" \
       >"$scratch/games-$level.log" 2>&1 &
     pids+=($!)

@@ -162,7 +162,7 @@ class CellTimerRestTest : public ShellTest {
         Fake.Now = 1234;
         Game.Level = 6;
         StartCellTimer();
-        NewGame();
+        DealNewGame();
         PlaceFoxes(Deal);
         RepaintArea(nullptr, true);
         Playing playing{resting, {}};

@@ -1,14 +1,17 @@
 // The skin buttons' actions, the two popup menus, the six commands and the Options dialog.
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
 
 #include "about/about_dialog.h"
 #include "platform/platform.h"
-#include "results/top10.h"
 #include "rules/game_state.h"
-#include "shell/main_window.h"
-#include "shell/skin_buttons.h"
+#include "shell/cell_timer.h"
+#include "shell/end_of_game.h"
+#include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "shell/web_address.h"
+#include "skin/layout.h"
+#include "skin/skin_buttons.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ void (*const ButtonActions[SkinButtonCount])() = {OpenFileMenu, RunOptions, Open
                                                   PostMinimize, PostClose};
 
 void NewGameAndRepaint() {
-    NewGame();
+    DealNewGame();
     RequestRepaint(nullptr, true);
 }
 

@@ -175,7 +175,7 @@ TEST_F(CommandsTest, AHelpPageWithoutAUsablePathIsNotOpenedButTheWindowStillMini
 
 TEST_F(CommandsTest, UnknownIdsDoNothing) {
     OpenWindow();
-    NewGame();
+    DealNewGame();
     GameState before = Game;
     for (uint32_t id : {0u, 498u, 505u, 0xFFFFu, 0x01F30000u}) {
         OnCommand(id);
@@ -250,7 +250,7 @@ TEST_F(CommandsTest, NewGameAsksWhileFoxesAreLeft) {
 
 TEST_F(CommandsTest, NewGameRightAfterTheFirstDealStillAsks) {
     OpenWindow();
-    NewGame();
+    DealNewGame();
     ASSERT_EQ(Game.FoxesLeft, 9);
     OnCommand(CmdNewGame);
     EXPECT_EQ(Fake.MessageBoxes.size(), 1u);
@@ -283,7 +283,7 @@ TEST_F(CommandsTest, OptionsDealsForANewLevelAndKeepsTheGameOtherwise) {
         SetUp();
         OpenWindow();
         Game.Level = 6;
-        NewGame();
+        DealNewGame();
         Game.Board[2][2].Frame = FrameDone; // a game in progress
         Game.MoveCount = 5;
         Fake.Repaints.clear();

@@ -5,10 +5,13 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "rules/probe.h"
+#include "shell/cell_timer.h"
 #include "shell/commands.h"
-#include "shell/skin_buttons.h"
+#include "shell/end_of_game.h"
+#include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "skin/painter.h"
+#include "skin/skin_buttons.h"
 #include "skin/window_shape.h"
 
 Point WindowPos{0, 0};
@@ -34,23 +37,7 @@ template <typename Predicate> void ResetButtonsWhere(Predicate leaves) {
     }
 }
 
-bool AllButtonsNormal() {
-    for (const SkinButton& button : SkinButtons) {
-        if (button.State != StateNormal) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
-
-void PaceCellTimer() {
-    if (Game.Busy != 0) {
-        return; // mid-change: whoever holds Busy paces the timer once done
-    }
-    LetCellTimerRest(!CellsCanChange() && AllButtonsNormal());
-}
 
 bool CreateMainWindow() {
     if (!CreatePlatformWindow(InstanceName, WindowTitle)) {
@@ -123,7 +110,8 @@ void OnPointerRelease() {
         }
     }
     if (Game.FoxesLeft != 0 && PtInRect(BoardRect, p)) {
-        ProbeCell((p.X - BoardRect.Left) / CellPitchX, (p.Y - BoardRect.Top) / CellPitchY);
+        ShowChanges(
+            ProbeCell((p.X - BoardRect.Left) / CellPitchX, (p.Y - BoardRect.Top) / CellPitchY));
     }
     PaceCellTimer();
 }
@@ -140,7 +128,16 @@ void OnCellTimer() {
         Point p = PointerPosition();
         ResetButtonsWhere([p](const SkinButton& button) { return !PtInRect(button.Rect, p); });
     }
-    TickCells();
+    GameChanges changes = TickCells();
+    ShowChanges(changes);
+    // The board is on screen before the end of the game opens its dialogs; those run with
+    // Busy still held, so the ticks their modal loops deliver are skipped.
+    if (changes.BoardChanged) {
+        UpdateNow();
+    }
+    if (changes.Won) {
+        RecordResult();
+    }
     Game.Busy = 0;
     PaceCellTimer();
 }

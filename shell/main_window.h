@@ -30,13 +30,9 @@ void OnPointerMove(Point p);
 // pointer's position themselves.
 void OnPointerPress();
 void OnPointerRelease();
-// One tick of the cell timer.
+// One tick of the cell timer: the buttons' hover reset, the cells' tick shown and, on the
+// tick that ends a game, its dialogs, all with Busy held.
 void OnCellTimer();
-// Lets the cell timer rest while no tick could change anything (no cell moves, no recount
-// is pending, the end test has settled for this board, every button is normal) and wakes
-// it as soon as one could. The pointer and command handlers call it once they are done, so
-// a rest never shows: a resting timer misses only ticks that would have changed nothing.
-void PaceCellTimer();
 void OnPaint(PaintSurface* surface);
 // Stops the cell timer and ends the message loop with code 0.
 void OnDestroy();

@@ -446,7 +446,7 @@ TEST_F(MainWindowTest, DestroyStopsTheTimerAndEndsTheLoopWithZero) {
 
 TEST_F(MainWindowTest, APaintPresentsTheComposedFrameAndThenTheCounters) {
     OpenWindow();
-    NewGame();
+    DealNewGame();
     OnPaint(nullptr);
     EXPECT_EQ(Fake.Presents, 1);
     EXPECT_EQ(Fake.LastPresented.Pixels, BackBuffer.Pixels);

@@ -1,14 +1,16 @@
 // Start-up, resources and shutdown: the order in which the program comes up and goes down.
 #include "shell/startup.h"
+#include "shell/startup_internal.h"
 
 #include "platform/platform.h"
 #include "results/top10.h"
-#include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/cell_timer.h"
 #include "shell/main_window.h"
 #include "shell/results_place.h"
-#include "shell/skin_buttons.h"
+#include "shell/show_changes.h"
 #include "skin/painter.h"
+#include "skin/skin_buttons.h"
 
 std::string FontPath;
 std::string HelpPath;
@@ -98,7 +100,7 @@ int32_t RunApplication() {
         return NoWindowCode;
     }
     StartCellTimer();
-    NewGame();
+    DealNewGame();
     int32_t code = RunMessageLoop();
     ReleaseResources();
     return code;

@@ -13,10 +13,9 @@ inline constexpr char InstanceName[] = "Quenmire Tolvar :)";
 // The class of the About box's fireworks control.
 inline constexpr char AboutClassName[] = "coolabout";
 
-// Full paths of the font file and the help page, set by LoadResources; empty when the
-// folder and the name together cannot be used as a path, or when someone other than the
-// player could have put the file there, so that file is never touched.
-extern std::string FontPath;
+// The full path of the help page, set at start-up; empty when the folder and the name
+// together cannot be used as a path, or when someone other than the player could have put
+// the file there, so that file is never touched.
 extern std::string HelpPath;
 
 // Exit codes besides the loop's quit code (0 after a normal end).
@@ -32,16 +31,3 @@ inline constexpr int32_t NoWindowCode = 2;       // could not start: no window, 
 // given back, when the platform has nothing to show it on, and with everything released
 // and no game dealt, when the main window could not be made.
 int32_t RunApplication();
-
-// The main window's class and the About control's class, as far as the platform has them.
-void RegisterWindowClasses();
-// The first values of the globals: WindowPos (0, 0), the five SkinButtons with their
-// rectangles and StateNormal, the painter's sprite table, Level 9 and an empty PlayerName.
-void InitGlobals();
-// The four bitmaps into SkinBitmap, CellSheet, ButtonSheet and DigitSheet, the font and
-// help page paths beside the executable, the two fonts and the results file
-// (TakeResultsFile). False when another copy works on that results file.
-bool LoadResources();
-// In this order: the back buffer, the four bitmaps, the fonts, the results file's lock,
-// the instance lock.
-void ReleaseResources();

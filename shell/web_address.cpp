@@ -1,5 +1,6 @@
 // The rule for the web address the Web site command opens.
 #include "shell/web_address.h"
+#include "shell/web_address_internal.h"
 
 namespace {
 

@@ -1,12 +1,7 @@
 // Which web address the Web site command may open: one rule for every build.
 #pragma once
 
-#include <cstddef>
 #include <string>
-
-// INTERNET_MAX_URL_LENGTH without its terminator: the longest address that Windows' own
-// URL handling takes. A longer one would open on one build only, so none is opened.
-constexpr size_t LongestWebAddress = 2083;
 
 // The address to hand to the desktop's browser for setting (the WebAddress build setting),
 // or "" when the game opens none. Opened are http and https addresses with a host, made of

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "shell/web_address_internal.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "platform/platform.h"
 #include "rules/game_state.h"
-#include "shell/skin_buttons.h"
 #include "skin/painter_internal.h"
+#include "skin/skin_buttons.h"
 
 CoreImage SkinBitmap{0, 0, nullptr};
 CoreImage CellSheet{0, 0, nullptr};

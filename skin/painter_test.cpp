@@ -1,4 +1,5 @@
 // Tests of frame composition with sheets whose every pixel names its own sheet position.
+#include "shell/show_changes.h"
 #include "skin/painter.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@
 #include "results/results_file.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
-#include "shell/skin_buttons.h"
-#include "shell/skin_buttons_test_support.h"
 #include "skin/painter_internal.h"
+#include "skin/skin_buttons.h"
+#include "skin/skin_buttons_test_support.h"
 
 namespace {
 
@@ -639,7 +640,7 @@ TEST_F(Painter, TheScreenShowsTheWholeFrameAfterEveryStepOfAGame) {
     ResultsPath.clear();
     Game.Level = 9;
     Fake.Now = 12345;
-    NewGame();
+    DealNewGame();
     Screen screen;
     screen.PaintAsked();
     ASSERT_TRUE(ScreenShowsTheWholeFrame(screen));

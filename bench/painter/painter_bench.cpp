@@ -8,9 +8,9 @@
 #include "bench/in_turn.h"
 #include "platform/fake/fake_platform.h"
 #include "rules/game_state.h"
-#include "shell/skin_buttons.h"
 #include "skin/painter.h"
 #include "skin/painter_internal.h"
+#include "skin/skin_buttons.h"
 
 namespace {
 

@@ -39,6 +39,8 @@
 #include "rules/game_state.h"
 #include "rules/probe.h"
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
+#include "shell/end_of_game.h"
 #include "shell/main_window.h"
 #include "shell/startup.h"
 #include "shell/web_address.h"

@@ -24,6 +24,7 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
+#include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "skin/layout.h"
 
@@ -153,7 +154,7 @@ TEST_F(RepaintTest, TheScreenAlwaysShowsTheWholeFrameThroughAGame) {
         ASSERT_TRUE(ScreenShowsTheFrame()) << "step " << step;
     }
     // A new game marks the whole window: the board closes again everywhere on screen.
-    NewGame();
+    DealNewGame();
     Settle();
     EXPECT_TRUE(ScreenShowsTheFrame());
 }

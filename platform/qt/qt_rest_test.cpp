@@ -16,8 +16,8 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
-#include "shell/skin_buttons.h"
 #include "skin/layout.h"
+#include "skin/skin_buttons.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "platform/qt/qt_test_support.h"
 #include "results/top10.h"
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
+#include "shell/end_of_game.h"
 #include "skin/layout.h"
 
 namespace {

@@ -26,10 +26,12 @@
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
 #include "results/results_file.h"
-#include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/cell_timer.h"
 #include "shell/main_window.h"
+#include "shell/show_changes.h"
 #include "shell/startup.h"
+#include "shell/startup_internal.h"
 
 // Sets an environment variable for one scope and puts the old value back afterwards.
 class ScopedEnv {
@@ -110,7 +112,7 @@ struct RunningProgram {
         if (CellTimer) {
             StartCellTimer();
         }
-        NewGame();
+        DealNewGame();
     }
     ~RunningProgram() {
         StopCellTimer();

@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
-#include "rules/cell_tick.h"
+#include "shell/cell_timer.h"
 #include "shell/main_window.h"
 
 namespace {

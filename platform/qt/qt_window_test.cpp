@@ -26,10 +26,12 @@
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
 #include "shell/main_window.h"
-#include "shell/skin_buttons.h"
-#include "shell/skin_buttons_test_support.h"
+#include "shell/show_changes.h"
 #include "shell/startup.h"
+#include "skin/skin_buttons.h"
+#include "skin/skin_buttons_test_support.h"
 #include "tests/level_field_cases.h"
 
 namespace {
@@ -121,7 +123,7 @@ TEST_F(GameWindowTest, WindowIsFramelessOnTopTitledAndCentred) {
 TEST_F(GameWindowTest, ClickOnACellProbesItAndTheMoveCounterChanges) {
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         SCOPED_TRACE(button);
-        NewGame(); // every cell closed, so the first probe is exactly one move
+        DealNewGame(); // every cell closed, so the first probe is exactly one move
         ASSERT_TRUE(WaitUntil([] { return std::string(Game.MovesText) == "0"; }));
         QApplication::processEvents();
         QImage before = Grab(Window, MovesTextRect);

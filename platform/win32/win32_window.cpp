@@ -1,7 +1,7 @@
 // The main window: its creation and placing, its window procedure, repaints, the cell
 // timer, the pointer and minimizing and closing.
 #include "platform/win32/win32_layer.h"
-#include "rules/cell_tick.h"
+#include "shell/cell_timer.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 

@@ -4,9 +4,10 @@
 
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_test_support.h"
-#include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/cell_timer.h"
 #include "shell/commands.h"
+#include "shell/commands_internal.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The five buttons drawn on the skin and their visual states.
+// The five buttons drawn on the skin and their visual states: the shell sets them, the
+// painter draws them, as it draws the board from the game's record.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +16,6 @@ struct SkinButton {
 // In their fixed order, also the order of every scan: File, Options, Help, Minimize, Close.
 // Index 0 here is button 1.
 extern SkinButton SkinButtons[SkinButtonCount];
+
+// True when no button is hovered or pressed.
+bool AllButtonsNormal();

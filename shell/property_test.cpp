@@ -1,4 +1,5 @@
-// Random games at every level, checking the rules' invariants after every probe and tick.
+// Random games at every level, played through the shell, checking the rules' invariants and
+// the recording of each finished game after every probe and tick.
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,10 +10,10 @@
 #include <unistd.h>
 
 #include "results/results_file.h"
-#include "results/top10.h"
-#include "rules/cell_tick.h"
 #include "rules/probe.h"
 #include "rules/rules_test_support.h"
+#include "shell/main_window.h"
+#include "shell/show_changes.h"
 
 namespace {
 
@@ -140,13 +141,6 @@ Before Snapshot() {
     return b;
 }
 
-// One tick as the main window runs it.
-void Tick() {
-    Game.Busy = 1;
-    TickCells();
-    Game.Busy = 0;
-}
-
 class RandomGames : public ::testing::TestWithParam<int32_t> {
   protected:
     void SetUp() override {
@@ -156,6 +150,7 @@ class RandomGames : public ::testing::TestWithParam<int32_t> {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         SetUpGame({});
+        ResetResults();
         ResultsPath = (folder_ / "foxres.dat").string();
         Fake.OnModalOpen = CheckAtDialog;
         RecordCallsNotOver = 0;
@@ -182,7 +177,7 @@ TEST_P(RandomGames, KeepTheRulesInvariants) {
         // The repaints the fake recorded are not looked at here; dropped at every game so
         // that a long run's memory stays flat.
         Fake.Repaints.clear();
-        NewGame();
+        DealNewGame();
         int32_t recordsBefore = Records();
         Before before = Snapshot();
         for (int32_t step = 0; step < StepsPerGame; ++step) {
@@ -195,13 +190,13 @@ TEST_P(RandomGames, KeepTheRulesInvariants) {
                 if (Game.FoxesLeft != 0) {
                     if (a < 200) {
                         const Fox& fox = Game.Foxes[slotPick(random)];
-                        ProbeCell(fox.Col, fox.Row);
+                        ShowChanges(ProbeCell(fox.Col, fox.Row));
                     } else {
-                        ProbeCell(cellPick(random), cellPick(random));
+                        ShowChanges(ProbeCell(cellPick(random), cellPick(random)));
                     }
                 }
             } else {
-                Tick();
+                OnCellTimer();
             }
             const char* broken = BrokenInvariant(before);
             ASSERT_EQ(broken, nullptr)
