@@ -14,6 +14,7 @@
 #include "rules/tick_cases_test_support.h"
 #include "shell/main_window.h"
 #include "skin/painter.h"
+#include "skin/painter_internal.h"
 
 namespace {
 
