@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "results/top10.h"
+#include "rules/cell_beat.h"
 #include "rules/game_state.h"
 #include "rules/probe.h"
 #include "skin/layout.h"
@@ -57,7 +58,8 @@ bool CellMoves(const BoardCell& cell) {
 void StartCellTimer() {
     Game.Busy = 0;
     if (Game.CellTimerRunning == 0) {
-        Game.CellTimerRunning = SetCellTimer() ? 1 : 0;
+        Game.CellTimerBeat = TickCount();
+        Game.CellTimerRunning = SetCellTimer(CellTimerPeriodMs) ? 1 : 0;
         Game.CellTimerResting = 0;
     }
 }
@@ -88,7 +90,13 @@ void LetCellTimerRest(bool rest) {
     if (rest) {
         KillCellTimer();
         Game.CellTimerResting = 1;
-    } else if (SetCellTimer()) {
+        return;
+    }
+    // Woken on the beat it kept before the rest, so the frames come when they would have.
+    uint32_t now = TickCount();
+    uint32_t delay = DelayToNextBeat(now, Game.CellTimerBeat);
+    if (SetCellTimer(delay)) {
+        Game.CellTimerBeat = now + delay;
         Game.CellTimerResting = 0; // a timer that cannot be started again keeps resting
     }
 }

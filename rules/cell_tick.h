@@ -16,7 +16,8 @@ void TickCells();
 // as it is) or runs back to recount, or the end test would pass now and has not yet run.
 bool CellsCanChange();
 // The running cell timer rests (rest) or runs again (!rest): a rest stops the platform's
-// timer, so the idle program wakes for nothing; waking starts it again, its first tick one
-// period later. Nothing while no timer runs. The caller decides that no tick could change
-// anything, which is what makes the rest invisible.
+// timer, so the idle program wakes for nothing; waking starts it again, its first tick on
+// the next beat of the timer that never stopped (the beat of its start). Nothing while no timer
+// runs. The caller decides that no tick could change anything, which is what makes the rest
+// invisible.
 void LetCellTimerRest(bool rest);
