@@ -150,9 +150,8 @@ int main(int argc, char** argv) {
     }
     Window window = FindTopLevel(display, argv[1]);
     XWindowAttributes attributes{};
-    if (window == None || XGetWindowAttributes(display, window, &attributes) == 0 ||
-        bx < 0 || by < 0 || bw <= 0 || bh <= 0 || bx + bw > attributes.width ||
-        by + bh > attributes.height) {
+    if (window == None || XGetWindowAttributes(display, window, &attributes) == 0 || bx < 0 ||
+        by < 0 || bw <= 0 || bh <= 0 || bx + bw > attributes.width || by + bh > attributes.height) {
         std::fprintf(stderr, "click_probe: no window %s with that box\n", argv[1]);
         XCloseDisplay(display);
         return 2;
@@ -186,8 +185,8 @@ int main(int argc, char** argv) {
     double firstChange = 0;
     std::vector<double> boxChanges;
     std::vector<char> box = before;
-    while (Now() - released < timeout && (firstChange == 0 || boxChanges.size() <
-                                                                static_cast<size_t>(changes))) {
+    while (Now() - released < timeout &&
+           (firstChange == 0 || boxChanges.size() < static_cast<size_t>(changes))) {
         std::vector<char> now = grabber.Grab();
         double seen = Now();
         if (firstChange == 0 && now != before) {
