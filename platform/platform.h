@@ -92,12 +92,13 @@ uint32_t TickCount();
 void RequestRepaint(const Rect* area, bool erase);
 // Paints whatever is marked at once, before returning.
 void UpdateNow();
-// Starts the main window's 50 ms timer, whose ticks reach OnCellTimer, its first tick one
-// period from now; false when it could not be made. KillCellTimer stops it. Besides making
-// the timer at start-up and ending it with the window, the core stops it while no tick could
-// change anything and starts it again when one could (LetCellTimerRest), so both are cheap
-// and may come often.
-bool SetCellTimer();
+// Starts the main window's 50 ms timer, whose ticks reach OnCellTimer: its first tick
+// firstTickMs (1 to 50) from now, then one every 50 ms; false when it could not be made. The
+// core picks the first delay, so a timer woken from rest keeps its beat. KillCellTimer stops it.
+// Besides making the timer at start-up and ending it with the window, the core stops it while no
+// tick could change anything and starts it again when one could (LetCellTimerRest), so both are
+// cheap and may come often.
+bool SetCellTimer(uint32_t firstTickMs);
 void KillCellTimer();
 
 // ---------------------------------------------------------------------------------------

@@ -47,6 +47,7 @@ struct GameState {
     uint8_t CellTimerRunning;
     uint8_t CellTimerResting; // 1 while the running timer is stopped: no tick could change anything
     uint32_t RandomSeed;      // the state of GameRandom
+    uint32_t CellTimerBeat;   // a TickCount at which the cell timer ticked: its phase
 };
 static_assert(sizeof(GameState::Board) == 400);
 

@@ -5,12 +5,14 @@
 #include "platform/platform.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/cell_beat.h"
 #include "skin/skin_buttons.h"
 
 void StartCellTimer() {
     Game.Busy = 0;
     if (Game.CellTimerRunning == 0) {
-        Game.CellTimerRunning = SetCellTimer() ? 1 : 0;
+        Game.CellTimerBeat = TickCount();
+        Game.CellTimerRunning = SetCellTimer(CellTimerPeriodMs) ? 1 : 0;
         Game.CellTimerResting = 0;
     }
 }
@@ -30,7 +32,13 @@ void LetCellTimerRest(bool rest) {
     if (rest) {
         KillCellTimer();
         Game.CellTimerResting = 1;
-    } else if (SetCellTimer()) {
+        return;
+    }
+    // Woken on the beat it kept before the rest, so the frames come when they would have.
+    uint32_t now = TickCount();
+    uint32_t delay = DelayToNextBeat(now, Game.CellTimerBeat);
+    if (SetCellTimer(delay)) {
+        Game.CellTimerBeat = now + delay;
         Game.CellTimerResting = 0; // a timer that cannot be started again keeps resting
     }
 }

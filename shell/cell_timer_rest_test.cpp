@@ -2,6 +2,7 @@
 // a timer that never stops and against one that rests must paint the same frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -54,10 +55,13 @@ std::string Describe(const RepaintRequest& r) {
 }
 
 // One playing of a script. A timer that never stops ticks at every tick of the script;
-// a resting one only while the platform's timer runs.
+// a resting one only while the platform's timer runs and is due then. The script's ticks
+// come every period from the timer's start, its input in between, at phases that vary.
 struct Playing {
     bool Resting;
     std::vector<Frame> Frames;
+    uint32_t LastBeat = 0;   // the clock of the script's last tick (or of the start)
+    uint32_t Steps = 0;      // input steps so far, which pick the phase of the next
     int32_t TicksMissed = 0; // ticks that came while the timer rested
     size_t RepaintsSeen = 0;
     int32_t TicksInsideDialogs = 0; // the script's ticks for each dialog it opens
@@ -84,14 +88,30 @@ void Snap(const std::string& step) {
     Current->Frames.push_back(frame);
 }
 
-// One tick of the script's clock.
+// One tick of the script's clock, a period after the last. A running platform timer must
+// be due at that moment: one woken off the beat would tick where no frame was painted.
 void Tick(const char* where = "tick") {
-    if (!Current->Resting || Fake.TimerRunning) {
+    Current->LastBeat += CellTimerPeriodMs;
+    Fake.Now = Current->LastBeat;
+    bool due = Fake.TimerRunning;
+    if (due) {
+        EXPECT_EQ(Fake.TimerDue, Fake.Now) << "the timer runs off the beat at " << where;
+        Fake.TimerDue += CellTimerPeriodMs;
+    }
+    if (!Current->Resting || due) {
         OnCellTimer();
     } else {
         ++Current->TicksMissed;
     }
     Snap(where);
+}
+
+// Input comes between ticks: at the beat itself, after its tick, or up to a millisecond
+// before the next, moving on through the period from one step to the next.
+void StepClock() {
+    uint32_t phase = Fake.Now - Current->LastBeat;
+    uint32_t step = (Current->Steps++ * 7) % 23;
+    Fake.Now = Current->LastBeat + std::min(phase + step, CellTimerPeriodMs - 1);
 }
 
 void Ticks(int32_t count) {
@@ -111,20 +131,24 @@ void TickInsideDialog() {
 }
 
 void Move(Point p) {
+    StepClock();
     MoveTo(p);
     Snap("move");
 }
 // The pointer goes to p without the window hearing of it: it left too fast, or another
 // window has it.
 void Jump(Point p) {
+    StepClock();
     Fake.Pointer = p;
     Snap("jump");
 }
 void Press(Point p) {
+    StepClock();
     PressAt(p);
     Snap("press");
 }
 void Release(Point p) {
+    StepClock();
     ReleaseAt(p);
     Snap("release");
 }
@@ -133,6 +157,7 @@ void Click(Point p) {
     Release(p);
 }
 void Command(uint32_t id) {
+    StepClock();
     OnCommand(id);
     Snap("command");
 }
@@ -159,13 +184,15 @@ class CellTimerRestTest : public ShellTest {
         }
         LoadResources();
         CreateMainWindow();
-        Fake.Now = 1234;
+        // The clock wraps during the script, and the timer keeps its beat across.
+        Fake.Now = 0xFFFFFFFFu - 3000;
         Game.Level = 6;
         StartCellTimer();
         DealNewGame();
         PlaceFoxes(Deal);
         RepaintArea(nullptr, true);
         Playing playing{resting, {}};
+        playing.LastBeat = Fake.Now;
         Current = &playing;
         Fake.OnModalOpen = TickInsideDialog;
         playing.TicksInsideDialogs = 20;

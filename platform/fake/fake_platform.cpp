@@ -77,12 +77,13 @@ void UpdateNow() {
     ++Fake.UpdateNowCalls;
 }
 
-bool SetCellTimer() {
+bool SetCellTimer(uint32_t firstTickMs) {
     if (Fake.TimerFails) {
         return false;
     }
     ++Fake.TimersSet;
     Fake.TimerRunning = true;
+    Fake.TimerDue = Fake.Now + firstTickMs;
     return true;
 }
 

@@ -52,6 +52,7 @@ struct FakePlatform {
     bool TimerFails = false;
     int32_t TimersSet = 0;
     int32_t TimersKilled = 0;
+    uint32_t TimerDue = 0; // the Now of the next tick, while TimerRunning (a test delivers it)
 
     Point Pointer{0, 0};
     bool Captured = false;

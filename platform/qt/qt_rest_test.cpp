@@ -62,6 +62,26 @@ TEST_F(RestTest, AProbeWakesTheTimerWhichRestsAgainOnceTheCellHasSettled) {
     EXPECT_EQ(Game.Board[col][row].Frame, FrameDone) << "rested before the cell settled";
 }
 
+TEST_F(RestTest, AWokenTimerWaitsOnlyForTheBeatItKeptAndThenTicksEveryPeriod) {
+    QPoint cell = PlainCell();
+    const BoardCell& probed = Game.Board[(cell.x() - BoardRect.Left) / CellPitchX]
+                                        [(cell.y() - BoardRect.Top) / CellPitchY];
+    uint32_t started = Game.CellTimerBeat;
+    uint32_t before = TickCount();
+    QTest::mouseClick(Window, Qt::LeftButton, {}, cell);
+    uint32_t after = TickCount();
+    ASSERT_TRUE(Timer->isActive());
+    ASSERT_EQ(probed.Frame, 1);
+    // The first tick is due on a beat of the start, no later than a period after the click.
+    uint32_t beat = Game.CellTimerBeat;
+    EXPECT_EQ((beat - started) % CellTimerPeriodMs, 0u);
+    EXPECT_GE(static_cast<uint32_t>(Timer->interval()), beat - after);
+    EXPECT_LE(static_cast<uint32_t>(Timer->interval()), beat - before);
+    // From the first tick on, one every period.
+    ASSERT_TRUE(WaitUntil([&probed] { return probed.Frame >= 2; }));
+    EXPECT_EQ(Timer->interval(), static_cast<int>(CellTimerPeriodMs));
+}
+
 TEST_F(RestTest, AHoverKeepsTheTimerAwakeUntilATickFindsThePointerGone) {
     QCursor::setPos(Window->mapToGlobal(InFile));
     QTest::mouseMove(Window, InFile);

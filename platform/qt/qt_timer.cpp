@@ -13,9 +13,17 @@ namespace {
 // A child of the main window, so it goes when the window goes.
 QPointer<QTimer> CellTimer;
 
+void Tick() {
+    // The first tick of a wake came after its own delay; from it on, one every period.
+    if (CellTimer->interval() != static_cast<int>(CellTimerPeriodMs)) {
+        CellTimer->setInterval(static_cast<int>(CellTimerPeriodMs));
+    }
+    OnCellTimer();
+}
+
 } // namespace
 
-bool SetCellTimer() {
+bool SetCellTimer(uint32_t firstTickMs) {
     QWidget* window = MainWindowWidget();
     if (window == nullptr) {
         return false;
@@ -24,10 +32,9 @@ bool SetCellTimer() {
         delete CellTimer.data();
         CellTimer = new QTimer(window);
         CellTimer->setTimerType(Qt::PreciseTimer);
-        CellTimer->setInterval(static_cast<int>(CellTimerPeriodMs));
-        QObject::connect(CellTimer.data(), &QTimer::timeout, window, [] { OnCellTimer(); });
+        QObject::connect(CellTimer.data(), &QTimer::timeout, window, Tick);
     }
-    CellTimer->start();
+    CellTimer->start(static_cast<int>(firstTickMs));
     return true;
 }
 

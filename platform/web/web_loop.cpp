@@ -50,12 +50,16 @@ EM_ASYNC_JS(void, WaitForPageEvent, (int32_t * out), {
         HEAP32[(out >> 2) + i] = e[i];
 });
 EM_JS(void, PostPageEvent, (int32_t kind, int32_t a), { QuenmirePage.post(kind, a); });
-EM_JS(void, StartPageTimer, (), {
+EM_JS(void, StartPageTimer, (uint32_t firstTickMs), {
     if (!QuenmirePage.cellTimer) {
-        QuenmirePage.cellTimer = setInterval(() => QuenmirePage.post(1), 50);
+        QuenmirePage.cellTimer = setTimeout(() => {
+            QuenmirePage.cellTimer = setInterval(() => QuenmirePage.post(1), 50);
+            QuenmirePage.post(1);
+        }, firstTickMs);
     }
 });
 EM_JS(void, StopPageTimer, (), {
+    // Timeouts and intervals share one list of ids: this stops either.
     clearInterval(QuenmirePage.cellTimer);
     QuenmirePage.cellTimer = 0;
 });
@@ -213,8 +217,8 @@ void UpdateNow() {
     }
 }
 
-bool SetCellTimer() {
-    StartPageTimer();
+bool SetCellTimer(uint32_t firstTickMs) {
+    StartPageTimer(firstTickMs);
     return true;
 }
 

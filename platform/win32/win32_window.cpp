@@ -13,6 +13,9 @@ RECT NativeRect(const Rect& r) {
     return RECT{r.Left, r.Top, r.Right, r.Bottom};
 }
 
+// False while the cell timer waits out the first delay of a wake, which is not its period.
+bool CellTimerOnPeriod = true;
+
 void Paint(HWND window) {
     PAINTSTRUCT paint{};
     PaintSurface surface{BeginPaint(window, &paint)};
@@ -51,6 +54,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_TIMER:
         if (wParam == CellTimerId) {
+            if (!CellTimerOnPeriod) {
+                // The same id replaces the timer: from this tick on, one every period.
+                CellTimerOnPeriod = SetTimer(window, CellTimerId, CellTimerPeriodMs, nullptr) != 0;
+            }
             OnCellTimer();
         }
         break;
@@ -123,9 +130,12 @@ void UpdateNow() {
     }
 }
 
-bool SetCellTimer() {
-    return MainWindow != nullptr &&
-           SetTimer(MainWindow, CellTimerId, CellTimerPeriodMs, nullptr) != 0;
+bool SetCellTimer(uint32_t firstTickMs) {
+    if (MainWindow == nullptr || SetTimer(MainWindow, CellTimerId, firstTickMs, nullptr) == 0) {
+        return false;
+    }
+    CellTimerOnPeriod = firstTickMs == CellTimerPeriodMs;
+    return true;
 }
 
 void KillCellTimer() {
