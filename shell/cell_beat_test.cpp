@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "rules/rules_test_support.h"
 #include "shell/cell_timer.h"
 #include "shell/cell_timer_internal.h"
-#include "rules/rules_test_support.h"
 
 namespace {
 
