@@ -38,9 +38,8 @@ uint32_t TickCount();
 
 // Marks area (null: the whole window) of the main window for painting; the paint presents
 // what the back buffer holds there. The core composes the area before it asks (see
-// RepaintArea in skin/painter.h). The window never erases its background, so erase changes
-// nothing visible; it is recorded for the tests.
-void RequestRepaint(const Rect* area, bool erase);
+// RepaintArea in skin/painter.h). The window never erases its background.
+void RequestRepaint(const Rect* area);
 // Paints whatever is marked at once, before returning.
 void UpdateNow();
 // Starts the main window's 50 ms timer, whose ticks reach OnCellTimer, its first tick one

@@ -85,10 +85,9 @@ TEST(TickCells, MovesEachKindOfCellAsItsStateSays) {
         EXPECT_TRUE(SameCell(CellAt(c.Col, c.Row), c.After)) << Describe(CellAt(c.Col, c.Row));
         EXPECT_EQ(BoardRepaints(), static_cast<int32_t>(Fake.Repaints.size()));
         if (c.Asks && !c.Wave) {
-            // Exactly the cell's sprite, erased as every board repaint is.
+            // Exactly the cell's sprite.
             ASSERT_EQ(Fake.Repaints.size(), 1u);
             EXPECT_EQ(Fake.Repaints[0].Area, CellSpriteRect(c.Col, c.Row));
-            EXPECT_TRUE(Fake.Repaints[0].Erase);
         }
         EXPECT_EQ(Fake.Repaints.empty(), !c.Asks);
         EXPECT_EQ(Fake.UpdateNowCalls, c.Moving ? 1 : 0);

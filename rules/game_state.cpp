@@ -64,7 +64,7 @@ void NewGame() {
     FormatNumber(Game.MovesText, Game.MoveCount);
     FormatNumber(Game.FoxesLeftText, Game.FoxesLeft);
     Game.GameOver = 0;
-    RepaintArea(nullptr, true);
+    RepaintArea(nullptr);
     LoadResults();
 }
 

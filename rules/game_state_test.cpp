@@ -108,7 +108,6 @@ TEST(NewGame, ClearsTheBoardTheSlotsAndTheCounters) {
     EXPECT_EQ(Game.CellTimerRunning, 1);
     ASSERT_EQ(Fake.Repaints.size(), 1u);
     EXPECT_TRUE(Fake.Repaints[0].Whole);
-    EXPECT_TRUE(Fake.Repaints[0].Erase);
     EXPECT_EQ(Fake.TimersSet + Fake.TimersKilled, 0);
 }
 

@@ -43,7 +43,7 @@ bool CatchOneFox(int32_t col, int32_t row) {
         }
         --Game.FoxesLeft;
         FormatNumber(Game.FoxesLeftText, Game.FoxesLeft);
-        RequestRepaint(&FoxesLeftRect, false);
+        RequestRepaint(&FoxesLeftRect);
         return true;
     }
     return false;
@@ -112,7 +112,7 @@ void ProbeCell(int32_t col, int32_t row) {
 void AddMove() {
     ++Game.MoveCount;
     FormatNumber(Game.MovesText, Game.MoveCount);
-    RequestRepaint(&MovesTextRect, false);
+    RequestRepaint(&MovesTextRect);
 }
 
 void CatchFoxAt(int32_t col, int32_t row) {

@@ -118,7 +118,6 @@ TEST(AddMove, RaisesTheCountRewritesTheTextAndRepaintsItsRectangle) {
     ASSERT_EQ(Fake.Repaints.size(), 1u);
     EXPECT_FALSE(Fake.Repaints[0].Whole);
     EXPECT_EQ(Fake.Repaints[0].Area, MovesTextRect);
-    EXPECT_FALSE(Fake.Repaints[0].Erase);
 }
 
 struct ProbeCase {
@@ -213,7 +212,8 @@ TEST(ProbeCell, CountsMovesByTheCellsStateBefore) {
         int32_t foxesRepaints = 0;
         for (const RepaintRequest& r : Fake.Repaints) {
             EXPECT_FALSE(r.Whole);
-            EXPECT_EQ(r.Erase, InsideBoardSprites(r.Area));
+            EXPECT_TRUE(InsideBoardSprites(r.Area) || r.Area == MovesTextRect ||
+                        r.Area == FoxesLeftRect);
             movesRepaints += r.Area == MovesTextRect ? 1 : 0;
             foxesRepaints += r.Area == FoxesLeftRect ? 1 : 0;
         }
@@ -338,7 +338,7 @@ TEST(CatchFoxAt, AFoxCellLeftSeeingNoFreeFoxSendsAWaveInTheSameProbe) {
     EXPECT_EQ(CellAt(9, 7).Flags, FlagWaveOpened); // B's own row
 }
 
-TEST(CatchFoxAt, LowersFoxesLeftAndRepaintsItsTextWithoutErase) {
+TEST(CatchFoxAt, LowersFoxesLeftAndRepaintsItsText) {
     SetUpGame({{3, 3}, {3, 3}, {6, 0}});
     CellAt(3, 3).Frame = 1;
     CatchFoxAt(3, 3);
@@ -347,7 +347,6 @@ TEST(CatchFoxAt, LowersFoxesLeftAndRepaintsItsTextWithoutErase) {
     EXPECT_EQ(Game.MoveCount, 0);
     ASSERT_EQ(Fake.Repaints.size(), 1u);
     EXPECT_EQ(Fake.Repaints[0].Area, FoxesLeftRect);
-    EXPECT_FALSE(Fake.Repaints[0].Erase);
     // On an opened cell the catch is a move.
     CellAt(3, 3).Frame = 5;
     CatchFoxAt(3, 3);

@@ -37,7 +37,7 @@ void (*const ButtonActions[SkinButtonCount])() = {OpenFileMenu, RunOptions, Open
 
 void NewGameAndRepaint() {
     NewGame();
-    RequestRepaint(nullptr, true);
+    RequestRepaint(nullptr);
 }
 
 // A game in progress is only thrown away when the player says Yes.
@@ -78,11 +78,11 @@ void RunOptions() {
     NewGameAndRepaint();
 }
 
-void RunSkinButton(int32_t index) {
+void RunSkinButton(int32_t index, Point p) {
     if (index < 1 || index > SkinButtonCount) {
         return;
     }
-    if (!PtInRect(SkinButtons[index - 1].Rect, PointerPosition())) {
+    if (!PtInRect(SkinButtons[index - 1].Rect, p)) {
         return;
     }
     ButtonActions[index - 1]();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "build_settings.h"
+#include "skin/layout.h"
 
 // Command ids of the two popup menus' items.
 constexpr uint32_t CmdTop10 = 499;
@@ -17,9 +18,9 @@ constexpr uint32_t CmdAbout = 504;
 // The maker's home page, opened by CmdWebSite; a build setting.
 inline constexpr const char* WebAddress = WebAddressSetting;
 
-// The action of skin button index (1 File .. 5 Close), run only when the pointer is still
-// inside that button; an index outside 1..5 does nothing.
-void RunSkinButton(int32_t index);
+// The action of skin button index (1 File .. 5 Close), run only when the release at p (in
+// window coordinates) is still inside that button; an index outside 1..5 does nothing.
+void RunSkinButton(int32_t index, Point p);
 
 // Carries out one menu command; unknown ids do nothing.
 void OnCommand(uint32_t id);

@@ -79,13 +79,11 @@ TEST_F(CommandsTest, AButtonRunsOnlyWhileThePointerIsInsideIt) {
             if (PtInRect(SkinButtons[index - 1].Rect, p)) {
                 continue;
             }
-            Fake.Pointer = p;
-            RunSkinButton(index);
+            RunSkinButton(index, p);
         }
     }
     for (int32_t index : {-1, 0, 6, 100}) {
-        Fake.Pointer = InFile;
-        RunSkinButton(index);
+        RunSkinButton(index, InFile);
     }
     EXPECT_TRUE(Fake.Menus.empty());
     EXPECT_EQ(Fake.OptionsDialogs, 0);

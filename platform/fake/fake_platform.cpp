@@ -80,9 +80,9 @@ uint32_t TickCount() {
     return Fake.Now;
 }
 
-void RequestRepaint(const Rect* area, bool erase) {
+void RequestRepaint(const Rect* area) {
     Fake.Repaints.push_back(
-        RepaintRequest{area == nullptr, area != nullptr ? *area : Rect{0, 0, 0, 0}, erase});
+        RepaintRequest{area == nullptr, area != nullptr ? *area : Rect{0, 0, 0, 0}});
 }
 
 void UpdateNow() {

@@ -15,7 +15,6 @@
 struct RepaintRequest {
     bool Whole; // the whole window
     Rect Area;  // when not Whole
-    bool Erase;
 };
 
 struct TextDraw {

@@ -141,13 +141,13 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
             if (HitTest(p) == HitCaption) {
                 BeginPageDrag();
             } else {
-                OnPointerPress();
+                OnPointerPress(p);
             }
         }
         break;
     case EventRelease:
         if (!modal && PointerCaptured) {
-            OnPointerRelease();
+            OnPointerRelease(p);
         }
         break;
     default:
@@ -195,7 +195,7 @@ void NotePointerCaptured(bool captured) {
     PointerCaptured = captured;
 }
 
-void RequestRepaint(const Rect* area, bool) {
+void RequestRepaint(const Rect* area) {
     Rect whole = WholeWindow();
     Rect r = area != nullptr ? *area : whole;
     r = Rect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, whole.Right),
