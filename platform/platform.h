@@ -181,10 +181,14 @@ Point PointerPosition();
 void CapturePointer();
 void ReleasePointer();
 
-void PostMinimize(); // minimize once the current message has been handled
-void SendMinimize(); // minimize before returning
-void PostClose();    // close once the current message has been handled
-void SendClose();    // close, destroying the window, before returning
+// Minimizes the main window before returning, so that it is out of the way of whatever
+// opens next (the help page, the web site). Called by the Minimize button and those two
+// commands.
+void MinimizeMainWindow();
+// Closes the main window once the handler now running has returned: the window then goes
+// as it does when the system closes it (OnDestroy ends the game). Called by the Close
+// button and the Exit command.
+void CloseMainWindow();
 
 // Hands the game's help page, a local file (its path absolute or relative to the current
 // folder, taken byte for byte, never as an address), to the desktop's viewer for it.

@@ -33,7 +33,7 @@ void OpenHelpMenu() {
 
 // By button, in the order of SkinButtons.
 void (*const ButtonActions[SkinButtonCount])() = {OpenFileMenu, RunOptions, OpenHelpMenu,
-                                                  PostMinimize, PostClose};
+                                                  MinimizeMainWindow, CloseMainWindow};
 
 void NewGameAndRepaint() {
     NewGame();
@@ -51,7 +51,7 @@ void AskNewGame() {
 
 // The window goes out of the way first; a page whose path could not be built is not opened.
 void OpenHelp() {
-    SendMinimize();
+    MinimizeMainWindow();
     if (!HelpPath.empty()) {
         OpenHelpPage(HelpPath);
     }
@@ -60,7 +60,7 @@ void OpenHelp() {
 } // namespace
 
 void OpenWebSite(const std::string& setting) {
-    SendMinimize();
+    MinimizeMainWindow();
     std::string address = WebAddressToOpen(setting);
     if (!address.empty()) {
         OpenWebAddress(address);
@@ -97,7 +97,7 @@ void OnCommand(uint32_t id) {
         AskNewGame();
         break;
     case CmdExit:
-        SendClose();
+        CloseMainWindow();
         break;
     case CmdHelp:
         OpenHelp();

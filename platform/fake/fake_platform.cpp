@@ -265,21 +265,13 @@ void CapturePointer() {
 void ReleasePointer() {
     Fake.Captured = false;
 }
-void PostMinimize() {
+void MinimizeMainWindow() {
     ++Fake.Minimized;
-    Fake.WindowCalls.push_back("PostMinimize");
+    Fake.WindowCalls.push_back("MinimizeMainWindow");
 }
-void SendMinimize() {
-    ++Fake.Minimized;
-    Fake.WindowCalls.push_back("SendMinimize");
-}
-void PostClose() {
+void CloseMainWindow() {
     ++Fake.Closed;
-    Fake.WindowCalls.push_back("PostClose");
-}
-void SendClose() {
-    ++Fake.Closed;
-    Fake.WindowCalls.push_back("SendClose");
+    Fake.WindowCalls.push_back("CloseMainWindow");
 }
 void OpenHelpPage(const std::string& path) {
     Fake.ShellOpened.push_back(path);

@@ -59,8 +59,8 @@ struct FakePlatform {
 
     Point Pointer{0, 0};
     bool Captured = false;
-    int32_t Minimized = 0; // PostMinimize and SendMinimize calls
-    int32_t Closed = 0;    // PostClose and SendClose calls
+    int32_t Minimized = 0; // MinimizeMainWindow calls
+    int32_t Closed = 0;    // CloseMainWindow calls
     int32_t QuitCode = -1;
     std::vector<std::string> ShellOpened;
 
@@ -138,9 +138,8 @@ struct FakePlatform {
     // Runs in place of the message loop, whose result it returns; null: the loop ends at
     // once with QuitCode (0 when none was posted).
     int32_t (*MessageLoop)() = nullptr;
-    // The window commands and shell opens in the order they came: "PostMinimize",
-    // "SendMinimize", "PostClose", "SendClose", "OpenHelpPage " + the path and
-    // "OpenWebAddress " + the address.
+    // The window commands and shell opens in the order they came: "MinimizeMainWindow",
+    // "CloseMainWindow", "OpenHelpPage " + the path and "OpenWebAddress " + the address.
     std::vector<std::string> WindowCalls;
     // What the last RunOptionsDialog was given.
     int32_t OptionsLow = 0;

@@ -587,7 +587,7 @@ const BadPicture BadPictures[] = {{"garbage", {0, 0}}, {"truncated", {362, 427}}
 // Closes the window from inside the message loop, as a click on the close box does, and
 // expects the loop to end with 0.
 void CloseFromTheLoop() {
-    QTimer::singleShot(0, [] { SendClose(); });
+    QTimer::singleShot(0, [] { CloseMainWindow(); });
     EXPECT_EQ(RunMessageLoop(), 0);
 }
 

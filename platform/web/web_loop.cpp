@@ -121,9 +121,6 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
     case EventClose:
         DestroyMainWindow();
         break;
-    case EventMinimize:
-        MinimizePage();
-        break;
     case EventImported:
         ImportWaiting = true;
         if (!modal) {
@@ -239,18 +236,10 @@ void PostQuit(int32_t code) {
     QuitCode = code;
 }
 
-void PostMinimize() {
-    PostWebEvent(EventMinimize, 0);
-}
-
-void SendMinimize() {
+void MinimizeMainWindow() {
     MinimizePage();
 }
 
-void PostClose() {
+void CloseMainWindow() {
     PostWebEvent(EventClose, 0);
-}
-
-void SendClose() {
-    DestroyMainWindow();
 }

@@ -146,15 +146,10 @@ void ReleasePointer() {
     ReleaseCapture();
 }
 
-void PostMinimize() {
-    PostMessageA(MainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-}
-void SendMinimize() {
+void MinimizeMainWindow() {
     SendMessageA(MainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
-void PostClose() {
+// Posted, so that the handler that asks for it finishes with the window still there.
+void CloseMainWindow() {
     PostMessageA(MainWindow, WM_CLOSE, 0, 0);
-}
-void SendClose() {
-    SendMessageA(MainWindow, WM_CLOSE, 0, 0);
 }
