@@ -116,22 +116,25 @@ bool LockResultsFile(const std::string& path);
 void ReleaseResultsLock();
 
 // ---------------------------------------------------------------------------------------
-// Start-up and shutdown. Called by RunApplication.
+// Start-up and shutdown. Called by RunApplication (shell/startup.cpp), which each layer's
+// program entry calls.
 // ---------------------------------------------------------------------------------------
 
 // What became of the single-instance lock named after InstanceName.
 enum InstanceLock : int32_t {
     InstanceLockTaken,      // this copy holds it, or the platform has nowhere to keep one
     InstanceAlreadyRunning, // another copy holds it
-    InstanceLockUnusable    // its place is not the player's alone (another user could have
-                            // made it): the game cannot start, and the layer has said why
+    InstanceCannotStart     // the game cannot start here, and the layer has said why: the
+                            // lock's place is not the player's alone (another user could
+                            // have made it), or no window could ever be shown (no display)
 };
-InstanceLock AcquireInstanceLock(const char* name);
+// The first call of the run: takes the single-instance lock named name, and only once this
+// copy holds it brings the platform up for the game (the window system, the main window's
+// kind, whatever the dialogs need), so that a second copy touches nothing. Answers
+// InstanceLockTaken with the lock held and the platform up; otherwise nothing is held.
+InstanceLock StartInstance(const char* name);
+// The last call of the run: gives the lock back.
 void ReleaseInstanceLock();
-// Common controls and window classes, as far as the platform has them. False, having said
-// why and started nothing, where no window could ever be shown (no display to show it on).
-bool InitPlatform();
-void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName);
 
 // Bitmap resources 100..103 decoded into a picture made with CreateCoreImage; false (the
 // image left empty) when the resource is missing or does not decode.

@@ -27,10 +27,6 @@ const SheetResource Sheets[] = {{SkinBitmapId, &SkinBitmap},
 
 } // namespace
 
-void RegisterWindowClasses() {
-    RegisterPlatformClasses(InstanceName, AboutClassName);
-}
-
 void InitGlobals() {
     WindowPos = Point{0, 0};
     for (int32_t i = 0; i < SkinButtonCount; ++i) {
@@ -74,16 +70,12 @@ void ReleaseResources() {
 }
 
 int32_t RunApplication() {
-    InstanceLock lock = AcquireInstanceLock(InstanceName);
+    InstanceLock lock = StartInstance(InstanceName);
     if (lock != InstanceLockTaken) {
-        // A lock the player does not own alone could be anyone's: the platform has said so.
+        // A lock the player does not own alone could be anyone's, and without a display
+        // nothing can be shown: the platform has said which.
         return lock == InstanceAlreadyRunning ? AlreadyRunningCode : NoWindowCode;
     }
-    if (!InitPlatform()) {
-        ReleaseInstanceLock();
-        return NoWindowCode;
-    }
-    RegisterWindowClasses();
     InitGlobals();
     // Another copy of the game, under another environment, already works on the same
     // results file: this one leaves as a second copy does.

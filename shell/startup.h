@@ -10,8 +10,6 @@
 
 // The single-instance lock's name and the main window's class name.
 inline constexpr char InstanceName[] = "Quenmire Tolvar :)";
-// The class of the About box's fireworks control.
-inline constexpr char AboutClassName[] = "coolabout";
 
 // Full paths of the font file and the help page, set by LoadResources; empty when the
 // folder and the name together cannot be used as a path, or when someone other than the
@@ -33,8 +31,6 @@ inline constexpr int32_t NoWindowCode = 2;       // could not start: no window, 
 // and no game dealt, when the main window could not be made.
 int32_t RunApplication();
 
-// The main window's class and the About control's class, as far as the platform has them.
-void RegisterWindowClasses();
 // The first values of the globals: WindowPos (0, 0), the five SkinButtons with their
 // rectangles and StateNormal, the painter's sprite table, Level 9 and an empty PlayerName.
 void InitGlobals();

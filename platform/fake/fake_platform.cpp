@@ -154,20 +154,21 @@ void ReleaseResultsLock() {
     Fake.ResultsLocked.clear();
 }
 
-InstanceLock AcquireInstanceLock(const char* name) {
+InstanceLock StartInstance(const char* name) {
     Fake.InstanceLockName = name;
-    return Fake.InstanceLockOutcome;
+    if (Fake.InstanceLockOutcome != InstanceLockTaken) {
+        return Fake.InstanceLockOutcome;
+    }
+    if (Fake.PlatformFails) {
+        // Given back at once, as a layer does, so the lock's count records it.
+        ++Fake.InstanceLocksReleased;
+        return InstanceCannotStart;
+    }
+    Fake.PlatformInitialised = true;
+    return InstanceLockTaken;
 }
 void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;
-}
-bool InitPlatform() {
-    Fake.PlatformInitialised = !Fake.PlatformFails;
-    return !Fake.PlatformFails;
-}
-void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {
-    Fake.MainClassName = mainClassName;
-    Fake.AboutClassName = aboutClassName;
 }
 
 bool LoadBitmapResource(int32_t id, CoreImage* image) {

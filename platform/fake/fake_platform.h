@@ -123,14 +123,12 @@ struct FakePlatform {
     bool ResultsLockHeld = false;
 
     // Start-up and shutdown, for the shell's tests.
-    InstanceLock InstanceLockOutcome = InstanceLockTaken; // what AcquireInstanceLock answers
+    InstanceLock InstanceLockOutcome = InstanceLockTaken; // what the lock of StartInstance answers
     std::string InstanceLockName;                         // the name last asked for
     int32_t InstanceLocksReleased = 0;
-    bool PlatformInitialised = false;
-    // No display to show a window on: InitPlatform fails.
+    bool PlatformInitialised = false; // StartInstance brought the platform up
+    // No display to show a window on: StartInstance gives the lock back and cannot start.
     bool PlatformFails = false;
-    std::string MainClassName; // as registered
-    std::string AboutClassName;
     std::string WindowClassName; // as the window was created
     std::string WindowTitle;
     std::vector<std::string> FontsLoaded;   // LoadFonts calls, by path

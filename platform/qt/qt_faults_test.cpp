@@ -426,7 +426,7 @@ TEST(InstanceLockPlace, ALockThatIsNotThisUsersAloneStopsTheGameWithOneLineNamin
             // Every start says so: the lock is never skipped.
             for (int start = 0; start < 2; ++start) {
                 ::testing::internal::CaptureStderr();
-                EXPECT_EQ(places.Acquire(), InstanceLockUnusable);
+                EXPECT_EQ(places.Acquire(), InstanceCannotStart);
                 EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                           "Quenmire cannot start: its lock " + kind + " " + planted.string() +
                               " is not yours alone (another user made it, it is a link, or "

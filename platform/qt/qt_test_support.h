@@ -101,8 +101,7 @@ struct RunningProgram {
         EXPECT_EQ(AcquireInstanceLockUnder(InstanceName, Runtime.path().toStdString(),
                                            Runtime.path().toStdString()),
                   InstanceLockTaken);
-        InitPlatform();
-        RegisterWindowClasses();
+        StartQtLayer();
         InitGlobals();
         LoadResources();
         ResultsPath = (Results.path() + "/foxres.dat").toStdString();

@@ -107,22 +107,18 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     return made;
 }
 
-InstanceLock AcquireInstanceLock(const char* name) {
-    return AcquirePageLock(name != nullptr ? name : "") ? InstanceLockTaken
-                                                        : InstanceAlreadyRunning;
+InstanceLock StartInstance(const char* name) {
+    if (!AcquirePageLock(name != nullptr ? name : "")) {
+        return InstanceAlreadyRunning;
+    }
+    // Only the copy that holds the lock gets here, so a refused tab never touches the store.
+    MountPageStore(ResultsMask);
+    return InstanceLockTaken;
 }
 
 void ReleaseInstanceLock() {
     ReleasePageLock();
 }
-
-bool InitPlatform() {
-    // Only the copy that holds the lock gets here, so a refused tab never touches the store.
-    MountPageStore(ResultsMask);
-    return true;
-}
-
-void RegisterPlatformClasses(const char*, const char*) {}
 
 bool LoadBitmapResource(int32_t id, CoreImage* image) {
     if (image == nullptr) {

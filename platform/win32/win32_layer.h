@@ -26,6 +26,13 @@ extern HINSTANCE Instance;
 // The one main window; null until it is created and again once it is destroyed.
 extern HWND MainWindow;
 
+// The instance (when WinMain has not set it) and the common controls; may come again.
+void InitLayer();
+// The About dialog's fireworks control, as the dialog's resource names its class.
+inline constexpr char AboutControlClass[] = "coolabout";
+// Registers the main window's class under mainClassName and the About control's class.
+void RegisterLayerClasses(const char* mainClassName);
+
 // The window procedures of the two classes. MainWindowProc answers the main window's
 // messages by calling the shell's handlers (shell/main_window.h).
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

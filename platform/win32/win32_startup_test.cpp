@@ -7,7 +7,7 @@
 #include "skin/painter.h"
 
 TEST(Win32Resources, TheFourBitmapsDecodeAtTheirSizesWithExactColours) {
-    InitPlatform();
+    InitLayer();
     struct Case {
         int32_t Id;
         int32_t Width;
@@ -38,12 +38,12 @@ TEST(Win32Resources, TheFourBitmapsDecodeAtTheirSizesWithExactColours) {
 
 TEST(Win32InstanceLock, ASecondHolderOfTheNameIsRefusedUntilItIsReleased) {
     const char* name = "Quenmire lock test";
-    ASSERT_EQ(AcquireInstanceLock(name), InstanceLockTaken);
+    ASSERT_EQ(StartInstance(name), InstanceLockTaken);
     HANDLE other = CreateMutexA(nullptr, FALSE, name);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     CloseHandle(other);
     ReleaseInstanceLock();
-    ASSERT_EQ(AcquireInstanceLock(name), InstanceLockTaken);
+    ASSERT_EQ(StartInstance(name), InstanceLockTaken);
     ReleaseInstanceLock();
 }
 
@@ -55,7 +55,7 @@ LRESULT CALLBACK RefuseWindow(HWND window, UINT message, WPARAM wParam, LPARAM l
 } // namespace
 
 TEST(Win32Startup, AMainWindowThatCannotBeMadeEndsTheRunAndFreesTheLock) {
-    InitPlatform();
+    InitLayer();
     // Taken first under the main window's class name: the game's own registration fails,
     // and CreateWindowExA then finds this class, which refuses the window.
     WNDCLASSEXA taken{};
