@@ -23,7 +23,6 @@ void OnAboutClose();
 // A press of the left button on the control.
 void OnAboutControlPress();
 
-constexpr int32_t AboutControlId = 700;
 constexpr uint32_t AboutTickPeriod = 50; // milliseconds the ticker sleeps between posts
 
 // The ticker of one showing. Each showing has its own record with its own run flag, and

@@ -136,13 +136,13 @@ InstanceLock StartInstance(const char* name);
 // The last call of the run: gives the lock back.
 void ReleaseInstanceLock();
 
-// Bitmap resources 100..103 decoded into a picture made with CreateCoreImage; false (the
-// image left empty) when the resource is missing or does not decode.
-constexpr int32_t SkinBitmapId = 100;
-constexpr int32_t CellSheetId = 101;
-constexpr int32_t ButtonSheetId = 102;
-constexpr int32_t DigitSheetId = 103;
-bool LoadBitmapResource(int32_t id, CoreImage* image);
+// The game's four pictures, built into the program: the window's skin and the sheets of
+// the cells, the buttons and the counters' digits.
+enum GamePicture : int32_t { SkinPicture, CellSheetPicture, ButtonSheetPicture, DigitSheetPicture };
+constexpr int32_t GamePictureCount = 4;
+// Decodes picture into an image made with CreateCoreImage; false (the image left empty)
+// when it is missing, does not decode, or is none of the four.
+bool LoadPicture(GamePicture picture, CoreImage* image);
 
 enum FontId : int32_t { GameFont = 0, AboutFont = 1 };
 // Adds the font file for the program's own use and creates GameFont (face "WILLROGE",

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-constexpr uint32_t CellTimerId = 769;
 constexpr uint32_t CellTimerPeriodMs = 50;
 
 void StartCellTimer();

@@ -16,14 +16,14 @@ std::string HelpPath;
 namespace {
 
 struct SheetResource {
-    int32_t Id;
+    GamePicture Picture;
     CoreImage* Image;
 };
 // In the order they are loaded and released.
-const SheetResource Sheets[] = {{SkinBitmapId, &SkinBitmap},
-                                {CellSheetId, &CellSheet},
-                                {ButtonSheetId, &ButtonSheet},
-                                {DigitSheetId, &DigitSheet}};
+const SheetResource Sheets[] = {{SkinPicture, &SkinBitmap},
+                                {CellSheetPicture, &CellSheet},
+                                {ButtonSheetPicture, &ButtonSheet},
+                                {DigitSheetPicture, &DigitSheet}};
 
 } // namespace
 
@@ -39,7 +39,7 @@ void InitGlobals() {
 
 bool LoadResources() {
     for (const SheetResource& sheet : Sheets) {
-        LoadBitmapResource(sheet.Id, sheet.Image);
+        LoadPicture(sheet.Picture, sheet.Image);
     }
     // A path the platform cannot hold is left empty rather than cut into another name.
     std::string folder = ExecutableFolder();

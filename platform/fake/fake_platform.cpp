@@ -171,12 +171,12 @@ void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;
 }
 
-bool LoadBitmapResource(int32_t id, CoreImage* image) {
+bool LoadPicture(GamePicture picture, CoreImage* image) {
     *image = CoreImage{0, 0, nullptr};
-    if (id < SkinBitmapId || id > DigitSheetId) {
+    if (picture < 0 || picture >= GamePictureCount) {
         return false;
     }
-    const CoreImage& source = Fake.Bitmaps[id - SkinBitmapId];
+    const CoreImage& source = Fake.Bitmaps[picture];
     if (source.Pixels == nullptr || !CreateCoreImage(image, source.Width, source.Height)) {
         return false;
     }

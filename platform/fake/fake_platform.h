@@ -105,8 +105,8 @@ struct FakePlatform {
     // the state at that moment (what was saved, repainted or updated before it).
     void (*OnModalOpen)() = nullptr;
 
-    // Bitmap resources by id 100..103; an empty image makes loading fail.
-    CoreImage Bitmaps[4]{};
+    // The pictures, by GamePicture; an empty image makes loading fail.
+    CoreImage Bitmaps[GamePictureCount]{};
     std::string Folder = "";
     // Where the results file may live: whether the game's folder is the player's (and the
     // folder last asked about), the player's own folder ("" for none; not made by the

@@ -569,12 +569,12 @@ TEST(ExecutableFolder, IsFoundForAProgramDeeperThanTheKernelCanName) {
 
 struct Sheet {
     const char* Name;
-    int32_t Id;
+    GamePicture Id;
 };
-const Sheet Sheets[] = {{"skin", SkinBitmapId},
-                        {"cells", CellSheetId},
-                        {"buttons", ButtonSheetId},
-                        {"digits", DigitSheetId}};
+const Sheet Sheets[] = {{"skin", SkinPicture},
+                        {"cells", CellSheetPicture},
+                        {"buttons", ButtonSheetPicture},
+                        {"digits", DigitSheetPicture}};
 
 struct BadPicture {
     const char* Name;
@@ -592,9 +592,9 @@ void CloseFromTheLoop() {
 }
 
 // What the layer's loader makes of the picture with id, as a size (0 x 0: it failed).
-QSize Decoded(int32_t id) {
+QSize Decoded(GamePicture id) {
     CoreImage image{0, 0, nullptr};
-    bool loaded = LoadBitmapResource(id, &image);
+    bool loaded = LoadPicture(id, &image);
     QSize size = loaded ? QSize(image.Width, image.Height) : QSize(0, 0);
     FreeCoreImage(&image);
     return size;
@@ -641,7 +641,7 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
             }
             {
                 RunningProgram program;
-                bool skin = sheet.Id == SkinBitmapId;
+                bool skin = sheet.Id == SkinPicture;
                 Size expected = skin ? bad.Decoded : WindowSize;
                 if (expected.Width > 0) {
                     ASSERT_NE(MainWindowWidget(), nullptr);
@@ -656,7 +656,7 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
             RestoreBuiltInArt();
         }
     }
-    EXPECT_EQ(Decoded(SkinBitmapId), QSize(WindowSize.Width, WindowSize.Height));
+    EXPECT_EQ(Decoded(SkinPicture), QSize(WindowSize.Width, WindowSize.Height));
 }
 
 // A skin that is all key colour gives the window an empty shape: like a window with an empty

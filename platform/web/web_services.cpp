@@ -120,10 +120,11 @@ void ReleaseInstanceLock() {
     ReleasePageLock();
 }
 
-bool LoadBitmapResource(int32_t id, CoreImage* image) {
-    if (image == nullptr) {
+bool LoadPicture(GamePicture picture, CoreImage* image) {
+    if (image == nullptr || picture < 0 || picture >= GamePictureCount) {
         return false;
     }
+    const int id = picture;
     int32_t size[2] = {0, 0};
     if (!DecodePageBitmap(id, size) || !CreateCoreImage(image, size[0], size[1])) {
         return false;
