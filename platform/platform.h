@@ -278,8 +278,11 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level);
 // written into name.
 void RunNameDialog(char* name, size_t capacity);
 
-// The Top 10 dialog; its paint calls PaintTop10.
-void RunTop10Dialog();
+// The Top 10 dialog, width pixels wide outside and the caption's height plus 290 high, in
+// the middle of the screen; its paint calls PaintTop10. Called by ShowTop10.
+void RunTop10Dialog(int32_t width);
+// The callback of that paint: the table of the current level (results/top10_paint.cpp).
+void PaintTop10(PaintSurface* surface);
 
 // ---------------------------------------------------------------------------------------
 // The About box's credits text: rasterised once per showing into the text mask.

@@ -364,9 +364,10 @@ void RunNameDialog(char* name, size_t capacity) {
     name[n] = '\0';
 }
 
-void RunTop10Dialog() {
+void RunTop10Dialog(int32_t width) {
     NoteModalOpen();
     ++Fake.Top10Dialogs;
+    Fake.Top10Width = width;
 }
 
 // The About text: a known pattern, the top-left quarter of the buffer lit.

@@ -309,7 +309,7 @@ TEST_F(EndOfGameTest, Top10DialogPaintsEveryRowOfAnEmptyTable) {
     Game.Level = 7;
     Top10Seen seen;
     WhenModalOpens(QStringLiteral("Top 10"), LookAtTop10(&seen));
-    RunTop10Dialog();
+    ShowTop10();
     ASSERT_TRUE(seen.Opened);
     const QImage& picture = seen.Picture;
     ASSERT_FALSE(picture.isNull());

@@ -12,9 +12,9 @@
 namespace {
 
 // By GamePicture.
-const char* const PicturePaths[GamePictureCount] = {
-    ":/quenmire/skin.bmp", ":/quenmire/cells.bmp", ":/quenmire/buttons.bmp",
-    ":/quenmire/digits.bmp"};
+const char* const PicturePaths[GamePictureCount] = {":/quenmire/skin.bmp", ":/quenmire/cells.bmp",
+                                                    ":/quenmire/buttons.bmp",
+                                                    ":/quenmire/digits.bmp"};
 
 // Every picture in this folder is one size of the window's icon: the sizes a taskbar or a
 // window list shows, since every size given is kept and sent to the X server with each

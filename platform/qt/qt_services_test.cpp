@@ -702,7 +702,8 @@ TEST(Resources, ThePicturesLoadNoImageFormatPlugin) {
     EXPECT_EXIT(
         {
             bool loaded = true;
-            for (GamePicture id : {SkinPicture, CellSheetPicture, ButtonSheetPicture, DigitSheetPicture}) {
+            for (GamePicture id :
+                 {SkinPicture, CellSheetPicture, ButtonSheetPicture, DigitSheetPicture}) {
                 CoreImage image{};
                 loaded = LoadPicture(id, &image) && loaded;
                 FreeCoreImage(&image);

@@ -25,10 +25,10 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
-#include "results/results_file.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
 #include "shell/main_window.h"
+#include "shell/results_access.h"
 #include "shell/startup.h"
 
 // Sets an environment variable for one scope and puts the old value back afterwards.
@@ -104,7 +104,7 @@ struct RunningProgram {
         StartQtLayer();
         InitGlobals();
         LoadResources();
-        ResultsPath = (Results.path() + "/foxres.dat").toStdString();
+        UseResultsFile((Results.path() + "/foxres.dat").toStdString());
         CreateMainWindow();
         if (CellTimer) {
             StartCellTimer();
@@ -114,7 +114,7 @@ struct RunningProgram {
     ~RunningProgram() {
         StopCellTimer();
         ReleaseResources();
-        ResultsPath.clear();
+        UseResultsFile("");
     }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

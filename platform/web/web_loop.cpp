@@ -5,10 +5,10 @@
 
 #include "about/about_dialog.h"
 #include "platform/web/web_layer.h"
-#include "results/results_file.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "shell/results_access.h"
 #include "skin/layout.h"
 
 namespace {
@@ -91,7 +91,7 @@ void DestroyMainWindow() {
 void TakeImportedResults() {
     ImportWaiting = false;
     // The file just put in place is the store from now on: the table shown is the file's.
-    LoadResults();
+    ReloadResults();
 }
 
 int32_t ModalDepth = 0;

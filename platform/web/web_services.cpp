@@ -9,7 +9,7 @@
 
 #include "platform/posix/posix_write.h"
 #include "platform/web/web_layer.h"
-#include "results/results_file.h"
+#include "shell/results_access.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ InstanceLock StartInstance(const char* name) {
         return InstanceAlreadyRunning;
     }
     // Only the copy that holds the lock gets here, so a refused tab never touches the store.
-    MountPageStore(ResultsMask);
+    MountPageStore(ResultsFileMask());
     return InstanceLockTaken;
 }
 

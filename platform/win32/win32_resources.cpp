@@ -87,8 +87,7 @@ bool LoadPicture(GamePicture picture, CoreImage* image) {
         return false;
     }
     HANDLE loaded = LoadImageA(Instance, MAKEINTRESOURCEA(FirstPictureResource + picture),
-                               IMAGE_BITMAP, 0, 0,
-                               LR_DEFAULTCOLOR | LR_CREATEDIBSECTION);
+                               IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR | LR_CREATEDIBSECTION);
     if (loaded == nullptr) {
         return false;
     }
