@@ -345,6 +345,25 @@ TEST_F(MainWindowTest, APressCapturesThePointerAndTheReleaseLetsItGo) {
     EXPECT_FALSE(Fake.Captured);
 }
 
+// A layer hands over the event's own point: by the time the release is handled the pointer
+// may be elsewhere, and the button and the cell are chosen where the release happened.
+TEST_F(MainWindowTest, PressAndReleaseActAtTheirOwnPointNotWhereThePointerIsNow) {
+    OpenWindow();
+    Fake.Pointer = OnSkin;
+    OnPointerPress(InClose);
+    OnPointerRelease(InClose);
+    EXPECT_EQ(Fake.WindowCalls, std::vector<std::string>{"CloseMainWindow"});
+    Fake.WindowCalls.clear();
+    PlaceFoxes({{3, 4}, {7, 1}});
+    const Point cell{BoardRect.Left + CellPitchX * 5 + 16, BoardRect.Top + CellPitchY * 6 + 15};
+    Fake.Pointer = InFile;
+    OnPointerPress(cell);
+    OnPointerRelease(cell);
+    EXPECT_TRUE(Fake.WindowCalls.empty());
+    EXPECT_TRUE(Fake.Menus.empty());
+    EXPECT_NE(Game.Board[5][6].Frame, FrameClosed);
+}
+
 // --- Probes --------------------------------------------------------------------------------
 
 // The cells opened by a probe rather than by a wave, as "col,row".
