@@ -364,10 +364,9 @@ void RunNameDialog(char* name, size_t capacity) {
     name[n] = '\0';
 }
 
-void RunTop10Dialog(int32_t width) {
+void RunTop10Dialog(int32_t) {
     NoteModalOpen();
     ++Fake.Top10Dialogs;
-    Fake.Top10Width = width;
 }
 
 // The About text: a known pattern, the top-left quarter of the buffer lit.

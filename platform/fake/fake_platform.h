@@ -101,7 +101,6 @@ struct FakePlatform {
     int32_t NameDialogs = 0;
     std::deque<std::string> NameAnswers; // default: the field unchanged
     int32_t Top10Dialogs = 0;
-    int32_t Top10Width = 0; // the outer width the last Top 10 dialog was given
     // Called as each message box or dialog opens, before it answers, so a test can look at
     // the state at that moment (what was saved, repainted or updated before it).
     void (*OnModalOpen)() = nullptr;
