@@ -20,5 +20,3 @@ void OnAboutPaint(PaintSurface* surface);
 void OnAboutClose();
 // A press of the left button on the control.
 void OnAboutControlPress();
-
-constexpr int32_t AboutControlId = 700;

@@ -1,9 +1,27 @@
 // The platform services the game calls: windows, input, timers, text, pictures, files.
 //
 // Exactly one implementation is linked into each program: platform/qt (Linux),
-// platform/win32 (Windows), or platform/fake (the recording fake of the unit
-// tests). The core never includes a toolkit header; everything it needs is declared here.
-// Every function is called on the main thread unless its comment says otherwise.
+// platform/win32 (Windows), platform/web (the browser), or platform/fake (the recording
+// fake of the unit tests). The core never includes a toolkit header; everything it needs
+// is declared here, each call with who calls it. Every function is called on the main
+// thread unless its comment says otherwise.
+//
+// The other way round, a layer calls only these functions of the core, on the main thread:
+//   RunApplication (shell/startup.h)      the program entry: the game's whole life
+//   OnPointerMove (shell/main_window.h)   the pointer moved over the game's part, or anywhere
+//                                         while captured
+//   OnPointerPress, OnPointerRelease      a press or release of either button there, at
+//                                         the event's point
+//   HitTest (shell/main_window.h)         which points are the game's and which drag the window
+//   OnCellTimer (shell/main_window.h)     a tick of the cell timer (SetCellTimer)
+//   OnPaint (shell/main_window.h)         a paint of the main window
+//   OnDestroy (shell/main_window.h)       the main window went (CloseMainWindow, the system)
+//   OnCommand (shell/commands.h)          a popup menu's choice (TrackPopupMenu)
+//   PaintTop10 (below)                    a paint of the Top 10 dialog
+//   OnAboutInit, OnAboutTick, OnAboutPaint, OnAboutClose, OnAboutControlPress
+//     (about/about_dialog.h)              the About dialog's life (RunAboutDialog)
+//   ReloadResults, ResultsFileMask, Top10Text (shell/results_access.h)
+//                                         the web page's store of the results file
 #pragma once
 
 #include <cstddef>
@@ -63,7 +81,8 @@ struct CoreImage {
 };
 
 // ---------------------------------------------------------------------------------------
-// Memory service: zero-filled blocks. Called by the window shape and the fireworks.
+// Memory service: zero-filled blocks. Called by the pictures (skin/core_image.cpp), the
+// window shape (skin/window_shape.cpp) and the fireworks (about/fireworks.cpp).
 // ---------------------------------------------------------------------------------------
 
 // A zero-filled block of size bytes, or null if the heap refuses.
@@ -82,15 +101,16 @@ void MemFree(void* block);
 uint32_t TickCount();
 
 // ---------------------------------------------------------------------------------------
-// Repaints and the cell timer of the main window. Called by the rules and the shell.
+// Repaints and the cell timer of the main window. Called by the rules, the painter and
+// the shell.
 // ---------------------------------------------------------------------------------------
 
 // Marks area (null: the whole window) of the main window for painting; the paint presents
 // what the back buffer holds there. The core composes the area before it asks (see
-// RepaintArea in skin/painter.h). The window never erases its background, so erase changes
-// nothing visible; it is recorded for the tests.
-void RequestRepaint(const Rect* area, bool erase);
-// Paints whatever is marked at once, before returning.
+// RepaintArea in skin/painter.h). The window never erases its background.
+void RequestRepaint(const Rect* area);
+// Paints whatever is marked at once, before returning. Called where a change must be on
+// screen before what follows (a cell's frame, a button's face before its menu opens).
 void UpdateNow();
 // Starts the main window's 50 ms timer, whose ticks reach OnCellTimer: its first tick
 // firstTickMs (1 to 50) from now, then one every 50 ms; false when it could not be made. The
@@ -103,20 +123,25 @@ void KillCellTimer();
 
 // ---------------------------------------------------------------------------------------
 // Files, for the results file. Real files in every implementation, the fake included.
+// Called by the results file (results/results_file.cpp), its place (shell/results_place.cpp)
+// and the start-up (shell/startup.cpp, shell/game_files.cpp).
 // ---------------------------------------------------------------------------------------
 
 using FileHandle = intptr_t;
 constexpr FileHandle NoFile = -1;
 
-// Opens an existing file for reading.
+// Opens an existing file for reading; NoFile when it cannot.
 FileHandle OpenFileForReading(const std::string& path);
 // Creates an empty file (an existing one is not truncated) and opens it for reading and
 // writing; NoFile when that is impossible.
 FileHandle CreateEmptyFile(const std::string& path);
+// Whether anything stands at path.
 bool FileExists(const std::string& path);
+// Back to the first byte; false when the file cannot be moved in.
 bool SeekFileStart(FileHandle file);
-// The number of bytes read, or -1.
+// Reads up to count bytes from the file's position: the number of bytes read, or -1.
 int32_t ReadFileBytes(FileHandle file, void* buffer, int32_t count);
+// Closes a file of OpenFileForReading or CreateEmptyFile; NoFile is ignored.
 void CloseFile(FileHandle file);
 inline constexpr int32_t CopiedTailLimit = 64 * 1024; // longer tails are kept by writing in place
 // Overwrites the first count bytes of the existing file at path, keeping what lies after
@@ -164,56 +189,65 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
 // released or this process ends, whatever user or environment it runs under; false when
 // another process holds it. Where the system cannot lock, it goes on without the lock.
 bool LockResultsFile(const std::string& path);
+// Gives that lock back; called by ReleaseResources.
 void ReleaseResultsLock();
 
 // ---------------------------------------------------------------------------------------
-// Start-up and shutdown. Called by RunApplication.
+// Start-up and shutdown. Called by RunApplication (shell/startup.cpp), which each layer's
+// program entry calls.
 // ---------------------------------------------------------------------------------------
 
 // What became of the single-instance lock named after InstanceName.
 enum InstanceLock : int32_t {
     InstanceLockTaken,      // this copy holds it, or the platform has nowhere to keep one
     InstanceAlreadyRunning, // another copy holds it
-    InstanceLockUnusable    // its place is not the player's alone (another user could have
-                            // made it): the game cannot start, and the layer has said why
+    InstanceCannotStart     // the game cannot start here, and the layer has said why: the
+                            // lock's place is not the player's alone (another user could
+                            // have made it), or no window could ever be shown (no display)
 };
-InstanceLock AcquireInstanceLock(const char* name);
+// The first call of the run: takes the single-instance lock named name, and only once this
+// copy holds it brings the platform up for the game (the window system, the main window's
+// kind, whatever the dialogs need), so that a second copy touches nothing. Answers
+// InstanceLockTaken with the lock held and the platform up; otherwise nothing is held.
+InstanceLock StartInstance(const char* name);
+// The last call of the run: gives the lock back.
 void ReleaseInstanceLock();
-// Common controls and window classes, as far as the platform has them. False, having said
-// why and started nothing, where no window could ever be shown (no display to show it on).
-bool InitPlatform();
-void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName);
 
-// Bitmap resources 100..103 decoded into a picture made with CreateCoreImage; false (the
-// image left empty) when the resource is missing or does not decode.
-constexpr int32_t SkinBitmapId = 100;
-constexpr int32_t CellSheetId = 101;
-constexpr int32_t ButtonSheetId = 102;
-constexpr int32_t DigitSheetId = 103;
-bool LoadBitmapResource(int32_t id, CoreImage* image);
+// The game's four pictures, built into the program: the window's skin and the sheets of
+// the cells, the buttons and the counters' digits.
+enum GamePicture : int32_t { SkinPicture, CellSheetPicture, ButtonSheetPicture, DigitSheetPicture };
+constexpr int32_t GamePictureCount = 4;
+// Decodes picture into an image made with CreateCoreImage; false (the image left empty)
+// when it is missing, does not decode, or is none of the four.
+bool LoadPicture(GamePicture picture, CoreImage* image);
 
 enum FontId : int32_t { GameFont = 0, AboutFont = 1 };
 // Adds the font file for the program's own use and creates GameFont (face "WILLROGE",
 // 18 px) and AboutFont (bold, 18 px, default face). A missing file falls back quietly.
 void LoadFonts(const std::string& fontPath);
+// Ends both fonts and takes the file back out of the program's fonts.
 void ReleaseFonts(const std::string& fontPath);
 
 // Runs the message loop until PostQuit; returns the quit code.
 int32_t RunMessageLoop();
+// Ends the loop with code once the current event has been handled; called by OnDestroy.
 void PostQuit(int32_t code);
 
 // ---------------------------------------------------------------------------------------
-// The main window. Called by CreateMainWindow and the commands.
+// The main window. Called by CreateMainWindow, the pointer handlers (shell/main_window.cpp)
+// and the commands (shell/commands.cpp).
 // ---------------------------------------------------------------------------------------
 
 // Creates the frameless, topmost main window with a taskbar entry, not yet visible; false
 // when the window system could not make it (then no other window call has any effect).
 bool CreatePlatformWindow(const char* className, const char* title);
+// The primary display's size in pixels, for centring the window.
 Size PrimaryScreenSize();
 // Moves and sizes the window, on top, without activating it.
 void PlaceMainWindow(Point position, Size size);
-// The window's rectangle in screen coordinates.
+// The window's rectangle in screen coordinates, for placing the menus under their buttons.
 Rect MainWindowScreenRect();
+// Shows the window, once it is placed, shaped and has its back buffer.
 void ShowMainWindow();
 
 // Gives the main window the shape of the union of count rectangles in window pixels (count
@@ -222,17 +256,24 @@ void ShowMainWindow();
 // Called once by CreateMainWindow, with the runs of skin/window_shape.h.
 void SetMainWindowShape(const Rect* rects, int32_t count);
 
-// The pointer's current position in main-window coordinates. A layer that hears of every
-// move of the pointer over the window may answer from the last event while it knows the
+// The pointer's current position in main-window coordinates, asked by the cell timer's
+// tick when a button's hover or press may have to end. A layer that hears of every move
+// of the pointer over the window may answer from the last event while it knows the
 // pointer has not left the window since, instead of asking the window system.
 Point PointerPosition();
+// From a press in the game's part to its release, every move and the release reach the
+// main window wherever the pointer goes. Called by OnPointerPress and OnPointerRelease.
 void CapturePointer();
 void ReleasePointer();
 
-void PostMinimize(); // minimize once the current message has been handled
-void SendMinimize(); // minimize before returning
-void PostClose();    // close once the current message has been handled
-void SendClose();    // close, destroying the window, before returning
+// Minimizes the main window before returning, so that it is out of the way of whatever
+// opens next (the help page, the web site). Called by the Minimize button and those two
+// commands.
+void MinimizeMainWindow();
+// Closes the main window once the handler now running has returned: the window then goes
+// as it does when the system closes it (OnDestroy ends the game). Called by the Close
+// button and the Exit command.
+void CloseMainWindow();
 
 // Hands the game's help page, a local file (its path absolute or relative to the current
 // folder, taken byte for byte, never as an address), to the desktop's viewer for it.
@@ -244,7 +285,8 @@ void OpenWebAddress(const std::string& address);
 
 // ---------------------------------------------------------------------------------------
 // Painting. A PaintSurface is the platform's paint context of one window, valid during
-// one paint callback (OnPaint, PaintTop10, the About control's paint).
+// one paint callback (OnPaint, PaintTop10, the About control's paint). Called by the
+// painter (skin/painter.cpp), the Top 10 table (results/top10_paint.cpp) and the fireworks.
 // ---------------------------------------------------------------------------------------
 
 struct PaintSurface;
@@ -284,7 +326,8 @@ void DrawRaisedInnerEdge(PaintSurface* surface, const Rect& box);
 
 // ---------------------------------------------------------------------------------------
 // Menus, message boxes and the dialogs. Each runs a modal loop on the main thread in
-// which the cell timer keeps ticking.
+// which the cell timer keeps ticking. Called by the commands (shell/commands.cpp) and the
+// end of a game (results/top10.cpp).
 // ---------------------------------------------------------------------------------------
 
 struct MenuItem {
@@ -299,6 +342,7 @@ enum MessageBoxKind : int32_t { MessageInformationOk = 0, MessageQuestionYesNo =
 // The button that closed a message box; closing it any other way answers Ok for the
 // information box and No for the question.
 enum MessageAnswer : int32_t { AnswerOk, AnswerYes, AnswerNo };
+// A message box owned by the main window: "Are you sure?" before a new game, "Game Over".
 MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind);
 
 // How the Options dialog ended.
@@ -319,11 +363,15 @@ OptionsAnswer RunOptionsDialog(int32_t low, int32_t high, int32_t level);
 // written into name.
 void RunNameDialog(char* name, size_t capacity);
 
-// The Top 10 dialog; its paint calls PaintTop10.
-void RunTop10Dialog();
+// The Top 10 dialog, width pixels wide outside and the caption's height plus 290 high, in
+// the middle of the screen; its paint calls PaintTop10. Called by ShowTop10.
+void RunTop10Dialog(int32_t width);
+// The callback of that paint: the table of the current level (results/top10_paint.cpp).
+void PaintTop10(PaintSurface* surface);
 
 // ---------------------------------------------------------------------------------------
-// The About box's credits text: rasterised once per showing into the text mask.
+// The About box's credits text: rasterised once per showing into the text mask. Called by
+// the fireworks (about/fireworks.cpp).
 // ---------------------------------------------------------------------------------------
 
 // Draws text in AboutFont without smoothing into a width x height byte buffer (row 0 at
@@ -333,7 +381,7 @@ void RunTop10Dialog();
 void RasteriseAboutText(uint8_t* buffer, int32_t width, int32_t height, const char* text);
 
 // ---------------------------------------------------------------------------------------
-// The About box: dialog 101 and its ticker thread. Called by about/about_dialog.cpp.
+// The About box and its ticker thread. Called by about/about_dialog.cpp.
 //
 // RunAboutDialog runs the dialog and calls back into the core on the main thread:
 // OnAboutInit once the dialog and its control exist, OnAboutTick for every delivered tick,
@@ -342,7 +390,7 @@ void RasteriseAboutText(uint8_t* buffer, int32_t width, int32_t height, const ch
 // about/about_dialog.h).
 // ---------------------------------------------------------------------------------------
 
-// Runs dialog 101 "About" modally, owned by the main window. showing names this showing:
+// Runs the dialog "About" modally, owned by the main window. showing names this showing:
 // PostAboutTick(showing) reaches this dialog and no other. Returns once it has closed.
 void RunAboutDialog(uint32_t showing);
 // Ends the About dialog that is running.

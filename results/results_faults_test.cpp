@@ -459,8 +459,8 @@ const FileFault Faults[] = {
 void ClickCell(int32_t col, int32_t row) {
     Fake.Pointer =
         Point{BoardRect.Left + CellPitchX * col + 16, BoardRect.Top + CellPitchY * row + 15};
-    OnPointerPress();
-    OnPointerRelease();
+    OnPointerPress(Fake.Pointer);
+    OnPointerRelease(Fake.Pointer);
 }
 
 // Probes every cell a fox can stand on, twice over if foxes share a cell, then lets the

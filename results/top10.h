@@ -5,8 +5,6 @@
 
 #include "platform/platform.h"
 
-struct PaintSurface;
-
 constexpr int32_t PlayerNameCapacity = 63; // 62 bytes and a terminator
 extern char PlayerName[PlayerNameCapacity];
 
@@ -27,4 +25,3 @@ struct Top10Row {
 extern Top10Row Top10RowRects[10];
 constexpr int32_t Top10Width = 320;
 void FillTop10RowRects();
-void PaintTop10(PaintSurface* surface);

@@ -47,11 +47,10 @@ bool operator==(const Frame& a, const Frame& b) {
 
 std::string Describe(const RepaintRequest& r) {
     if (r.Whole) {
-        return r.Erase ? "[all e]" : "[all]";
+        return "[all]";
     }
     return "[" + std::to_string(r.Area.Left) + "," + std::to_string(r.Area.Top) + "," +
-           std::to_string(r.Area.Right) + "," + std::to_string(r.Area.Bottom) +
-           (r.Erase ? " e]" : "]");
+           std::to_string(r.Area.Right) + "," + std::to_string(r.Area.Bottom) + "]";
 }
 
 // One playing of a script. A timer that never stops ticks at every tick of the script;
@@ -190,7 +189,7 @@ class CellTimerRestTest : public ShellTest {
         StartCellTimer();
         DealNewGame();
         PlaceFoxes(Deal);
-        RepaintArea(nullptr, true);
+        RepaintArea(nullptr);
         Playing playing{resting, {}};
         playing.LastBeat = Fake.Now;
         Current = &playing;

@@ -36,11 +36,11 @@ void OpenHelpMenu() {
 
 // By button, in the order of SkinButtons.
 void (*const ButtonActions[SkinButtonCount])() = {OpenFileMenu, RunOptions, OpenHelpMenu,
-                                                  PostMinimize, PostClose};
+                                                  MinimizeMainWindow, CloseMainWindow};
 
 void NewGameAndRepaint() {
     DealNewGame();
-    RequestRepaint(nullptr, true);
+    RequestRepaint(nullptr);
 }
 
 // A game in progress is only thrown away when the player says Yes.
@@ -54,7 +54,7 @@ void AskNewGame() {
 
 // The window goes out of the way first; a page whose path could not be built is not opened.
 void OpenHelp() {
-    SendMinimize();
+    MinimizeMainWindow();
     if (!HelpPath.empty()) {
         OpenHelpPage(HelpPath);
     }
@@ -63,7 +63,7 @@ void OpenHelp() {
 } // namespace
 
 void OpenWebSite(const std::string& setting) {
-    SendMinimize();
+    MinimizeMainWindow();
     std::string address = WebAddressToOpen(setting);
     if (!address.empty()) {
         OpenWebAddress(address);
@@ -81,11 +81,11 @@ void RunOptions() {
     NewGameAndRepaint();
 }
 
-void RunSkinButton(int32_t index) {
+void RunSkinButton(int32_t index, Point p) {
     if (index < 1 || index > SkinButtonCount) {
         return;
     }
-    if (!PtInRect(SkinButtons[index - 1].Rect, PointerPosition())) {
+    if (!PtInRect(SkinButtons[index - 1].Rect, p)) {
         return;
     }
     ButtonActions[index - 1]();
@@ -100,7 +100,7 @@ void OnCommand(uint32_t id) {
         AskNewGame();
         break;
     case CmdExit:
-        SendClose();
+        CloseMainWindow();
         break;
     case CmdHelp:
         OpenHelp();

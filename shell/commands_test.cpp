@@ -79,13 +79,11 @@ TEST_F(CommandsTest, AButtonRunsOnlyWhileThePointerIsInsideIt) {
             if (PtInRect(SkinButtons[index - 1].Rect, p)) {
                 continue;
             }
-            Fake.Pointer = p;
-            RunSkinButton(index);
+            RunSkinButton(index, p);
         }
     }
     for (int32_t index : {-1, 0, 6, 100}) {
-        Fake.Pointer = InFile;
-        RunSkinButton(index);
+        RunSkinButton(index, InFile);
     }
     EXPECT_TRUE(Fake.Menus.empty());
     EXPECT_EQ(Fake.OptionsDialogs, 0);
@@ -106,12 +104,12 @@ TEST_F(CommandsTest, MenuChoicesReachTheirCommands) {
     const std::string help = HelpPath;
     const ChoiceCase cases[] = {
         {InFile, CmdTop10, {}, 1, 0},
-        {InFile, CmdExit, {"SendClose"}, 0, 0},
+        {InFile, CmdExit, {"CloseMainWindow"}, 0, 0},
         {InFile, 0, {}, 0, 0}, // the menu closed without a choice
-        {InHelp, CmdHelp, {"SendMinimize", "OpenHelpPage " + help}, 0, 0},
+        {InHelp, CmdHelp, {"MinimizeMainWindow", "OpenHelpPage " + help}, 0, 0},
         {InHelp,
          CmdWebSite,
-         {"SendMinimize", "OpenWebAddress " + WebAddressToOpen(WebAddress)},
+         {"MinimizeMainWindow", "OpenWebAddress " + WebAddressToOpen(WebAddress)},
          0,
          0},
         {InHelp, CmdAbout, {}, 0, 1},
@@ -137,7 +135,7 @@ TEST_F(CommandsTest, HelpAndWebSiteMinimizeFirstAndOpenExactlyTheirTargets) {
     OnCommand(CmdHelp);
     OnCommand(CmdWebSite);
     const std::vector<std::string> expected = {
-        "SendMinimize", "OpenHelpPage /games/quen mire/help.html", "SendMinimize",
+        "MinimizeMainWindow", "OpenHelpPage /games/quen mire/help.html", "MinimizeMainWindow",
         "OpenWebAddress " + WebAddressToOpen(WebAddressSetting)};
     EXPECT_EQ(Fake.WindowCalls, expected);
     EXPECT_EQ(std::string(WebAddress), WebAddressSetting);
@@ -152,10 +150,10 @@ TEST_F(CommandsTest, WebSiteOpensWhatTheRuleMakesOfTheSettingAndNothingForARefus
         std::vector<std::string> Calls;
     };
     const Case cases[] = {
-        {"https://example.org/q", {"SendMinimize", "OpenWebAddress https://example.org/q"}},
-        {"www.example.org", {"SendMinimize", "OpenWebAddress https://www.example.org"}},
-        {"mailto:someone@example.org", {"SendMinimize"}},
-        {"", {"SendMinimize"}},
+        {"https://example.org/q", {"MinimizeMainWindow", "OpenWebAddress https://example.org/q"}},
+        {"www.example.org", {"MinimizeMainWindow", "OpenWebAddress https://www.example.org"}},
+        {"mailto:someone@example.org", {"MinimizeMainWindow"}},
+        {"", {"MinimizeMainWindow"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Setting);
@@ -170,7 +168,7 @@ TEST_F(CommandsTest, AHelpPageWithoutAUsablePathIsNotOpenedButTheWindowStillMini
     OpenWindow();
     ASSERT_TRUE(HelpPath.empty());
     OnCommand(CmdHelp);
-    EXPECT_EQ(Fake.WindowCalls, std::vector<std::string>{"SendMinimize"});
+    EXPECT_EQ(Fake.WindowCalls, std::vector<std::string>{"MinimizeMainWindow"});
 }
 
 TEST_F(CommandsTest, UnknownIdsDoNothing) {

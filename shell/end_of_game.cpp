@@ -19,5 +19,6 @@ void RecordResult() {
 }
 
 void ShowTop10() {
-    RunTop10Dialog();
+    FillTop10RowRects();
+    RunTop10Dialog(Top10Width);
 }

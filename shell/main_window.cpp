@@ -25,7 +25,7 @@ constexpr char WindowTitle[] = "Quenmire";
 void SetButtonState(int32_t index, int32_t state) {
     SkinButtons[index].State = state;
     Rect face = ButtonFaceRect(index);
-    RepaintArea(&face, false);
+    RepaintArea(&face);
 }
 
 // Every button that is not normal and for which leaves(button) holds goes back to normal.
@@ -87,9 +87,8 @@ void OnPointerMove(Point p) {
     }
 }
 
-void OnPointerPress() {
+void OnPointerPress(Point p) {
     CapturePointer();
-    Point p = PointerPosition();
     for (int32_t i = 0; i < SkinButtonCount; ++i) {
         if (PtInRect(SkinButtons[i].Rect, p)) {
             SetButtonState(i, StatePressed);
@@ -98,15 +97,14 @@ void OnPointerPress() {
     PaceCellTimer();
 }
 
-void OnPointerRelease() {
+void OnPointerRelease(Point p) {
     ReleasePointer();
-    Point p = PointerPosition();
     for (int32_t i = 0; i < SkinButtonCount; ++i) {
         if (SkinButtons[i].State == StatePressed) {
             // The normal face is on screen before the button's menu or dialog opens.
             SetButtonState(i, StateNormal);
             UpdateNow();
-            RunSkinButton(i + 1);
+            RunSkinButton(i + 1, p);
         }
     }
     if (Game.FoxesLeft != 0 && PtInRect(BoardRect, p)) {

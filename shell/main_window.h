@@ -26,10 +26,10 @@ HitArea HitTest(Point p);
 // p is the position the move event carries, in window coordinates.
 void OnPointerMove(Point p);
 // A press or release of either mouse button in the game's part of the window (a press on
-// a caption point drags the window and never comes here). Both ask the platform for the
-// pointer's position themselves.
-void OnPointerPress();
-void OnPointerRelease();
+// a caption point drags the window and never comes here), at p, the event's own position
+// in window coordinates.
+void OnPointerPress(Point p);
+void OnPointerRelease(Point p);
 // One tick of the cell timer: the buttons' hover reset, the cells' tick shown and, on the
 // tick that ends a game, its dialogs, all with Busy held.
 void OnCellTimer();

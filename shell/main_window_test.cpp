@@ -185,18 +185,18 @@ const ButtonScenario ButtonScenarios[] = {
      0,
      1,
      {}},
-    {"click Minimize: minimize is posted",
+    {"click Minimize: the window is minimized",
      {{Press, InMinimize}, {Release, InMinimize}},
      {N, N, N, N, N},
      0,
      0,
-     {"PostMinimize"}},
-    {"click Close: close is posted",
+     {"MinimizeMainWindow"}},
+    {"click Close: the window is closed",
      {{Press, InClose}, {Release, InClose}},
      {N, N, N, N, N},
      0,
      0,
-     {"PostClose"}},
+     {"CloseMainWindow"}},
     {"press Close, release on the skin: nothing runs",
      {{Press, InClose}, {Release, OnSkin}},
      {N, N, N, N, N},
@@ -349,6 +349,25 @@ TEST_F(MainWindowTest, APressCapturesThePointerAndTheReleaseLetsItGo) {
     EXPECT_TRUE(Fake.Captured);
     ReleaseAt(OnSkin);
     EXPECT_FALSE(Fake.Captured);
+}
+
+// A layer hands over the event's own point: by the time the release is handled the pointer
+// may be elsewhere, and the button and the cell are chosen where the release happened.
+TEST_F(MainWindowTest, PressAndReleaseActAtTheirOwnPointNotWhereThePointerIsNow) {
+    OpenWindow();
+    Fake.Pointer = OnSkin;
+    OnPointerPress(InClose);
+    OnPointerRelease(InClose);
+    EXPECT_EQ(Fake.WindowCalls, std::vector<std::string>{"CloseMainWindow"});
+    Fake.WindowCalls.clear();
+    PlaceFoxes({{3, 4}, {7, 1}});
+    const Point cell{BoardRect.Left + CellPitchX * 5 + 16, BoardRect.Top + CellPitchY * 6 + 15};
+    Fake.Pointer = InFile;
+    OnPointerPress(cell);
+    OnPointerRelease(cell);
+    EXPECT_TRUE(Fake.WindowCalls.empty());
+    EXPECT_TRUE(Fake.Menus.empty());
+    EXPECT_NE(Game.Board[5][6].Frame, FrameClosed);
 }
 
 // --- Probes --------------------------------------------------------------------------------

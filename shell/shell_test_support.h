@@ -112,11 +112,11 @@ inline void MoveTo(Point p) {
 }
 inline void PressAt(Point p) {
     Fake.Pointer = p;
-    OnPointerPress();
+    OnPointerPress(p);
 }
 inline void ReleaseAt(Point p) {
     Fake.Pointer = p;
-    OnPointerRelease();
+    OnPointerRelease(p);
 }
 inline void ClickAt(Point p) {
     PressAt(p);

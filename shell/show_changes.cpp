@@ -8,14 +8,14 @@
 
 void ShowChanges(const GameChanges& changes) {
     if (changes.Dealt) {
-        RepaintArea(nullptr, true);
+        RepaintArea(nullptr);
         LoadResults();
     }
     if (changes.MovesChanged) {
-        RequestRepaint(&MovesTextRect, false);
+        RequestRepaint(&MovesTextRect);
     }
     if (changes.FoxesLeftChanged) {
-        RequestRepaint(&FoxesLeftRect, false);
+        RequestRepaint(&FoxesLeftRect);
     }
     if (changes.BoardChanged) {
         RepaintChangedCells();

@@ -53,10 +53,9 @@ TEST(OnCellTimer, AsksForExactlyTheCellsWhosePictureChangedAndPaintsAMovingBoard
         EXPECT_EQ(CellAt(c.Col, c.Row).Frame, c.After.Frame);
         EXPECT_EQ(BoardRepaints(), static_cast<int32_t>(Fake.Repaints.size()));
         if (c.Asks && !c.Wave) {
-            // Exactly the cell's sprite, erased as every board repaint is.
+            // Exactly the cell's sprite.
             ASSERT_EQ(Fake.Repaints.size(), 1u);
             EXPECT_EQ(Fake.Repaints[0].Area, CellSpriteRect(c.Col, c.Row));
-            EXPECT_TRUE(Fake.Repaints[0].Erase);
         }
         EXPECT_EQ(Fake.Repaints.empty(), !c.Asks);
         EXPECT_EQ(Fake.UpdateNowCalls, c.Moving ? 1 : 0);
@@ -102,8 +101,8 @@ TEST(ShowChanges, AsksForWhatEachReportedChangeTouched) {
         int32_t foxesLeft = 0;
         for (const RepaintRequest& r : Fake.Repaints) {
             EXPECT_FALSE(r.Whole);
-            // The counters are drawn over the back buffer; only the board's runs are erased.
-            EXPECT_EQ(r.Erase, InsideBoardSprites(r.Area));
+            EXPECT_TRUE(InsideBoardSprites(r.Area) || r.Area == MovesTextRect ||
+                        r.Area == FoxesLeftRect);
             moves += r.Area == MovesTextRect ? 1 : 0;
             foxesLeft += r.Area == FoxesLeftRect ? 1 : 0;
         }
@@ -132,7 +131,6 @@ TEST_F(DealNewGameTest, AsksForTheWholeWindowThenReadsTheResultsAgain) {
     EXPECT_EQ(Game.FoxesLeft, 6);
     ASSERT_EQ(Fake.Repaints.size(), 1u);
     EXPECT_TRUE(Fake.Repaints[0].Whole);
-    EXPECT_TRUE(Fake.Repaints[0].Erase);
     EXPECT_TRUE(std::filesystem::exists(ResultsPath));
     EXPECT_EQ(ResultsTable.Rows[2][3].Moves, EmptyRowMoves);
 }

@@ -18,20 +18,16 @@ std::string HelpPath;
 namespace {
 
 struct SheetResource {
-    int32_t Id;
+    GamePicture Picture;
     CoreImage* Image;
 };
 // In the order they are loaded and released.
-const SheetResource Sheets[] = {{SkinBitmapId, &SkinBitmap},
-                                {CellSheetId, &CellSheet},
-                                {ButtonSheetId, &ButtonSheet},
-                                {DigitSheetId, &DigitSheet}};
+const SheetResource Sheets[] = {{SkinPicture, &SkinBitmap},
+                                {CellSheetPicture, &CellSheet},
+                                {ButtonSheetPicture, &ButtonSheet},
+                                {DigitSheetPicture, &DigitSheet}};
 
 } // namespace
-
-void RegisterWindowClasses() {
-    RegisterPlatformClasses(InstanceName, AboutClassName);
-}
 
 void InitGlobals() {
     WindowPos = Point{0, 0};
@@ -45,7 +41,7 @@ void InitGlobals() {
 
 bool LoadResources() {
     for (const SheetResource& sheet : Sheets) {
-        LoadBitmapResource(sheet.Id, sheet.Image);
+        LoadPicture(sheet.Picture, sheet.Image);
     }
     // A path the platform cannot hold is left empty rather than cut into another name.
     std::string folder = ExecutableFolder();
@@ -76,16 +72,12 @@ void ReleaseResources() {
 }
 
 int32_t RunApplication() {
-    InstanceLock lock = AcquireInstanceLock(InstanceName);
+    InstanceLock lock = StartInstance(InstanceName);
     if (lock != InstanceLockTaken) {
-        // A lock the player does not own alone could be anyone's: the platform has said so.
+        // A lock the player does not own alone could be anyone's, and without a display
+        // nothing can be shown: the platform has said which.
         return lock == InstanceAlreadyRunning ? AlreadyRunningCode : NoWindowCode;
     }
-    if (!InitPlatform()) {
-        ReleaseInstanceLock();
-        return NoWindowCode;
-    }
-    RegisterWindowClasses();
     InitGlobals();
     // Another copy of the game, under another environment, already works on the same
     // results file: this one leaves as a second copy does.

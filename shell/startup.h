@@ -10,8 +10,6 @@
 
 // The single-instance lock's name and the main window's class name.
 inline constexpr char InstanceName[] = "Quenmire Tolvar :)";
-// The class of the About box's fireworks control.
-inline constexpr char AboutClassName[] = "coolabout";
 
 // The full path of the help page, set at start-up; empty when the folder and the name
 // together cannot be used as a path, or when someone other than the player could have put

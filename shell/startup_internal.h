@@ -6,8 +6,6 @@
 // The full path of the font file, set by LoadResources; empty as HelpPath can be.
 extern std::string FontPath;
 
-// The main window's class and the About control's class, as far as the platform has them.
-void RegisterWindowClasses();
 // The first values of the globals: WindowPos (0, 0), the five SkinButtons with their
 // rectangles and StateNormal, the painter's sprite table, Level 9 and an empty PlayerName.
 void InitGlobals();

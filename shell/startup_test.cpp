@@ -45,7 +45,7 @@ TEST_F(StartupTest, ALockItCannotTakeEndsItBeforeAnythingIsDoneOrShown) {
         int32_t Code;
     } cases[] = {
         {InstanceAlreadyRunning, AlreadyRunningCode}, // another copy runs
-        {InstanceLockUnusable, NoWindowCode},         // a lock anyone could have made
+        {InstanceCannotStart, NoWindowCode},          // a lock anyone could have made
     };
     ProvideBitmaps();
     for (const auto& item : cases) {
@@ -55,7 +55,6 @@ TEST_F(StartupTest, ALockItCannotTakeEndsItBeforeAnythingIsDoneOrShown) {
         EXPECT_EQ(RunApplication(), item.Code);
         EXPECT_EQ(Fake.InstanceLockName, "Quenmire Tolvar :)");
         EXPECT_FALSE(Fake.PlatformInitialised);
-        EXPECT_TRUE(Fake.MainClassName.empty());
         EXPECT_FALSE(Fake.WindowCreated);
         EXPECT_FALSE(Fake.WindowShown);
         EXPECT_EQ(Fake.TimersSet, 0);
@@ -98,8 +97,6 @@ TEST_F(StartupTest, AFontOrHelpPageOthersCouldReplaceIsNeverUsed) {
 // What the message loop found when it started, and how it ended.
 struct LoopView {
     bool Initialised;
-    std::string MainClass;
-    std::string AboutClass;
     std::string WindowClass;
     bool Shown;
     Point At;
@@ -119,8 +116,6 @@ int32_t LoopEndCode = 0;
 // Looks at the running program, then closes the window as the Close button would.
 int32_t LookThenClose() {
     SeenByLoop = LoopView{Fake.PlatformInitialised,
-                          Fake.MainClassName,
-                          Fake.AboutClassName,
                           Fake.WindowClassName,
                           Fake.WindowShown,
                           Fake.PlacedAt,
@@ -152,8 +147,6 @@ TEST_F(StartupTest, RunsEveryStepInOrderAndReleasesEverythingAtTheEnd) {
     EXPECT_EQ(RunApplication(), 0);
 
     EXPECT_TRUE(SeenByLoop.Initialised);
-    EXPECT_EQ(SeenByLoop.MainClass, "Quenmire Tolvar :)");
-    EXPECT_EQ(SeenByLoop.AboutClass, "coolabout");
     EXPECT_EQ(SeenByLoop.WindowClass, "Quenmire Tolvar :)");
     EXPECT_TRUE(SeenByLoop.Shown);
     EXPECT_EQ(SeenByLoop.At, (Point{459, 299}));
@@ -236,7 +229,7 @@ TEST_F(StartupTest, WithoutADisplayItEndsWithTheFailureCodeHavingTouchedNothing)
     EXPECT_EQ(RunApplication(), NoWindowCode);
 
     EXPECT_FALSE(LoopRan);
-    EXPECT_TRUE(Fake.MainClassName.empty());
+    EXPECT_FALSE(Fake.PlatformInitialised);
     EXPECT_FALSE(Fake.WindowCreated);
     EXPECT_EQ(Fake.TimersSet, 0);
     EXPECT_TRUE(Fake.FontsLoaded.empty());

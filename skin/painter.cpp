@@ -313,13 +313,13 @@ void ComposeFrame() {
     ComposeArea(Rect{0, 0, WindowSize.Width, WindowSize.Height});
 }
 
-void RepaintArea(const Rect* area, bool erase) {
+void RepaintArea(const Rect* area) {
     if (area == nullptr) {
         ComposeFrame();
     } else {
         ComposeArea(*area);
     }
-    RequestRepaint(area, erase);
+    RequestRepaint(area);
 }
 
 void RepaintChangedCells() {
@@ -335,7 +335,7 @@ void RepaintChangedCells() {
             }
             Rect run = CellSpriteRect(col, row);
             run.Bottom = CellSpriteRect(col, last).Bottom;
-            RepaintArea(&run, true);
+            RepaintArea(&run);
             row = last;
         }
     }

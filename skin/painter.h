@@ -28,7 +28,7 @@ void FreeBackBuffer();
 // counters are not in the back buffer: their changes are asked for with RequestRepaint.
 //
 // Area (null: the whole window) changed: composes it and asks for it.
-void RepaintArea(const Rect* area, bool erase);
+void RepaintArea(const Rect* area);
 // The board changed: composes every cell whose picture (its tile and small digits) differs
 // from what was last composed there and asks for exactly those cells, a run of them down
 // one column as one area, with erase set. Nothing is asked when no cell's picture changed.

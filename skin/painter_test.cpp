@@ -565,7 +565,6 @@ TEST_F(Painter, OnlyCellsWhosePictureChangedAreComposedAndAskedFor) {
     std::vector<Rect> areas;
     for (const RepaintRequest& r : Fake.Repaints) {
         EXPECT_FALSE(r.Whole);
-        EXPECT_TRUE(r.Erase);
         areas.push_back(r.Area);
     }
     EXPECT_EQ(areas, asked);
@@ -658,10 +657,10 @@ TEST_F(Painter, TheScreenShowsTheWholeFrameAfterEveryStepOfAGame) {
             OnPointerMove(Fake.Pointer);
             break;
         case 1:
-            OnPointerPress();
+            OnPointerPress(Fake.Pointer);
             break;
         case 2:
-            OnPointerRelease();
+            OnPointerRelease(Fake.Pointer);
             break;
         default:
             OnCellTimer();

@@ -68,9 +68,9 @@ uint32_t TickCount() {
     return Fake.Now;
 }
 
-void RequestRepaint(const Rect* area, bool erase) {
+void RequestRepaint(const Rect* area) {
     Fake.Repaints.push_back(
-        RepaintRequest{area == nullptr, area != nullptr ? *area : Rect{0, 0, 0, 0}, erase});
+        RepaintRequest{area == nullptr, area != nullptr ? *area : Rect{0, 0, 0, 0}});
 }
 
 void UpdateNow() {
@@ -143,28 +143,29 @@ void ReleaseResultsLock() {
     Fake.ResultsLocked.clear();
 }
 
-InstanceLock AcquireInstanceLock(const char* name) {
+InstanceLock StartInstance(const char* name) {
     Fake.InstanceLockName = name;
-    return Fake.InstanceLockOutcome;
+    if (Fake.InstanceLockOutcome != InstanceLockTaken) {
+        return Fake.InstanceLockOutcome;
+    }
+    if (Fake.PlatformFails) {
+        // Given back at once, as a layer does, so the lock's count records it.
+        ++Fake.InstanceLocksReleased;
+        return InstanceCannotStart;
+    }
+    Fake.PlatformInitialised = true;
+    return InstanceLockTaken;
 }
 void ReleaseInstanceLock() {
     ++Fake.InstanceLocksReleased;
 }
-bool InitPlatform() {
-    Fake.PlatformInitialised = !Fake.PlatformFails;
-    return !Fake.PlatformFails;
-}
-void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {
-    Fake.MainClassName = mainClassName;
-    Fake.AboutClassName = aboutClassName;
-}
 
-bool LoadBitmapResource(int32_t id, CoreImage* image) {
+bool LoadPicture(GamePicture picture, CoreImage* image) {
     *image = CoreImage{0, 0, nullptr};
-    if (id < SkinBitmapId || id > DigitSheetId) {
+    if (picture < 0 || picture >= GamePictureCount) {
         return false;
     }
-    const CoreImage& source = Fake.Bitmaps[id - SkinBitmapId];
+    const CoreImage& source = Fake.Bitmaps[picture];
     if (source.Pixels == nullptr || !CreateCoreImage(image, source.Width, source.Height)) {
         return false;
     }
@@ -233,21 +234,13 @@ void CapturePointer() {
 void ReleasePointer() {
     Fake.Captured = false;
 }
-void PostMinimize() {
+void MinimizeMainWindow() {
     ++Fake.Minimized;
-    Fake.WindowCalls.push_back("PostMinimize");
+    Fake.WindowCalls.push_back("MinimizeMainWindow");
 }
-void SendMinimize() {
-    ++Fake.Minimized;
-    Fake.WindowCalls.push_back("SendMinimize");
-}
-void PostClose() {
+void CloseMainWindow() {
     ++Fake.Closed;
-    Fake.WindowCalls.push_back("PostClose");
-}
-void SendClose() {
-    ++Fake.Closed;
-    Fake.WindowCalls.push_back("SendClose");
+    Fake.WindowCalls.push_back("CloseMainWindow");
 }
 void OpenHelpPage(const std::string& path) {
     Fake.ShellOpened.push_back(path);
@@ -339,7 +332,7 @@ void RunNameDialog(char* name, size_t capacity) {
     name[n] = '\0';
 }
 
-void RunTop10Dialog() {
+void RunTop10Dialog(int32_t) {
     NoteModalOpen();
     ++Fake.Top10Dialogs;
 }

@@ -15,7 +15,6 @@
 struct RepaintRequest {
     bool Whole; // the whole window
     Rect Area;  // when not Whole
-    bool Erase;
 };
 
 struct TextDraw {
@@ -56,8 +55,8 @@ struct FakePlatform {
 
     Point Pointer{0, 0};
     bool Captured = false;
-    int32_t Minimized = 0; // PostMinimize and SendMinimize calls
-    int32_t Closed = 0;    // PostClose and SendClose calls
+    int32_t Minimized = 0; // MinimizeMainWindow calls
+    int32_t Closed = 0;    // CloseMainWindow calls
     int32_t QuitCode = -1;
     std::vector<std::string> ShellOpened;
 
@@ -96,8 +95,8 @@ struct FakePlatform {
     // the state at that moment (what was saved, repainted or updated before it).
     void (*OnModalOpen)() = nullptr;
 
-    // Bitmap resources by id 100..103; an empty image makes loading fail.
-    CoreImage Bitmaps[4]{};
+    // The pictures, by GamePicture; an empty image makes loading fail.
+    CoreImage Bitmaps[GamePictureCount]{};
     std::string Folder = "";
     // Where the results file may live: whether the game's folder is the player's (and the
     // folder last asked about), the player's own folder ("" for none; not made by the
@@ -114,14 +113,12 @@ struct FakePlatform {
     bool ResultsLockHeld = false;
 
     // Start-up and shutdown, for the shell's tests.
-    InstanceLock InstanceLockOutcome = InstanceLockTaken; // what AcquireInstanceLock answers
+    InstanceLock InstanceLockOutcome = InstanceLockTaken; // what the lock of StartInstance answers
     std::string InstanceLockName;                         // the name last asked for
     int32_t InstanceLocksReleased = 0;
-    bool PlatformInitialised = false;
-    // No display to show a window on: InitPlatform fails.
+    bool PlatformInitialised = false; // StartInstance brought the platform up
+    // No display to show a window on: StartInstance gives the lock back and cannot start.
     bool PlatformFails = false;
-    std::string MainClassName; // as registered
-    std::string AboutClassName;
     std::string WindowClassName; // as the window was created
     std::string WindowTitle;
     std::vector<std::string> FontsLoaded;   // LoadFonts calls, by path
@@ -129,9 +126,8 @@ struct FakePlatform {
     // Runs in place of the message loop, whose result it returns; null: the loop ends at
     // once with QuitCode (0 when none was posted).
     int32_t (*MessageLoop)() = nullptr;
-    // The window commands and shell opens in the order they came: "PostMinimize",
-    // "SendMinimize", "PostClose", "SendClose", "OpenHelpPage " + the path and
-    // "OpenWebAddress " + the address.
+    // The window commands and shell opens in the order they came: "MinimizeMainWindow",
+    // "CloseMainWindow", "OpenHelpPage " + the path and "OpenWebAddress " + the address.
     std::vector<std::string> WindowCalls;
     // What the last RunOptionsDialog was given.
     int32_t OptionsLow = 0;

@@ -1,4 +1,4 @@
-// The application object and the message loop on Linux.
+// The start of a run, the application object and the message loop on Linux.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
@@ -27,7 +27,7 @@ char* Arguments[] = {ProgramName, nullptr, nullptr, nullptr};
 
 } // namespace
 
-bool InitPlatform() {
+bool StartQtLayer() {
     if (QApplication::instance() == nullptr) {
         const DesktopProbe desktop;
         if (desktop.Choice() == DesktopChoice::NoDisplay) {
@@ -46,6 +46,7 @@ bool InitPlatform() {
         new QApplication(ArgumentCount, Arguments);
     }
     QApplication::setApplicationName(QStringLiteral("Quenmire"));
+    QApplication::setWindowIcon(LayerIcon());
     SetDesktopIdentity();
 #ifdef QUENMIRE_TEST_HOOKS
     StartTestInput(); // only in the builds of the end-to-end runs
@@ -57,9 +58,17 @@ bool InitPlatform() {
     return true;
 }
 
-void RegisterPlatformClasses(const char*, const char*) {
-    // Qt has no window classes; what the main class carries here is the icon.
-    QApplication::setWindowIcon(LayerIcon());
+// Only the copy that holds the lock connects to the display.
+InstanceLock StartInstance(const char* name) {
+    InstanceLock lock = AcquireInstanceLock(name);
+    if (lock != InstanceLockTaken) {
+        return lock;
+    }
+    if (!StartQtLayer()) {
+        ReleaseInstanceLock();
+        return InstanceCannotStart;
+    }
+    return InstanceLockTaken;
 }
 
 int32_t RunMessageLoop() {

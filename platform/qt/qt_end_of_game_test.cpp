@@ -28,6 +28,7 @@
 #include "results/top10.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
+#include "shell/end_of_game.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -309,7 +310,7 @@ TEST_F(EndOfGameTest, Top10DialogPaintsEveryRowOfAnEmptyTable) {
     Game.Level = 7;
     Top10Seen seen;
     WhenModalOpens(QStringLiteral("Top 10"), LookAtTop10(&seen));
-    RunTop10Dialog();
+    ShowTop10();
     ASSERT_TRUE(seen.Opened);
     const QImage& picture = seen.Picture;
     ASSERT_FALSE(picture.isNull());

@@ -429,7 +429,7 @@ TEST(InstanceLockPlace, ALockThatIsNotThisUsersAloneStopsTheGameWithOneLineNamin
             // Every start says so: the lock is never skipped.
             for (int start = 0; start < 2; ++start) {
                 ::testing::internal::CaptureStderr();
-                EXPECT_EQ(places.Acquire(), InstanceLockUnusable);
+                EXPECT_EQ(places.Acquire(), InstanceCannotStart);
                 EXPECT_EQ(::testing::internal::GetCapturedStderr(),
                           "Quenmire cannot start: its lock " + kind + " " + planted.string() +
                               " is not yours alone (another user made it, it is a link, or "
@@ -572,12 +572,12 @@ TEST(ExecutableFolder, IsFoundForAProgramDeeperThanTheKernelCanName) {
 
 struct Sheet {
     const char* Name;
-    int32_t Id;
+    GamePicture Id;
 };
-const Sheet Sheets[] = {{"skin", SkinBitmapId},
-                        {"cells", CellSheetId},
-                        {"buttons", ButtonSheetId},
-                        {"digits", DigitSheetId}};
+const Sheet Sheets[] = {{"skin", SkinPicture},
+                        {"cells", CellSheetPicture},
+                        {"buttons", ButtonSheetPicture},
+                        {"digits", DigitSheetPicture}};
 
 struct BadPicture {
     const char* Name;
@@ -590,14 +590,14 @@ const BadPicture BadPictures[] = {{"garbage", {0, 0}}, {"truncated", {362, 427}}
 // Closes the window from inside the message loop, as a click on the close box does, and
 // expects the loop to end with 0.
 void CloseFromTheLoop() {
-    QTimer::singleShot(0, [] { SendClose(); });
+    QTimer::singleShot(0, [] { CloseMainWindow(); });
     EXPECT_EQ(RunMessageLoop(), 0);
 }
 
 // What the layer's loader makes of the picture with id, as a size (0 x 0: it failed).
-QSize Decoded(int32_t id) {
+QSize Decoded(GamePicture id) {
     CoreImage image{0, 0, nullptr};
-    bool loaded = LoadBitmapResource(id, &image);
+    bool loaded = LoadPicture(id, &image);
     QSize size = loaded ? QSize(image.Width, image.Height) : QSize(0, 0);
     FreeCoreImage(&image);
     return size;
@@ -644,7 +644,7 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
             }
             {
                 RunningProgram program;
-                bool skin = sheet.Id == SkinBitmapId;
+                bool skin = sheet.Id == SkinPicture;
                 Size expected = skin ? bad.Decoded : WindowSize;
                 if (expected.Width > 0) {
                     ASSERT_NE(MainWindowWidget(), nullptr);
@@ -659,7 +659,7 @@ TEST(BadPictures, TheProgramStartsPlaysAndShowsWhatItCan) {
             RestoreBuiltInArt();
         }
     }
-    EXPECT_EQ(Decoded(SkinBitmapId), QSize(WindowSize.Width, WindowSize.Height));
+    EXPECT_EQ(Decoded(SkinPicture), QSize(WindowSize.Width, WindowSize.Height));
 }
 
 // A skin that is all key colour gives the window an empty shape: like a window with an empty

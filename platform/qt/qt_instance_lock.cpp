@@ -131,11 +131,11 @@ InstanceLock LockIn(const LockPlace& place, const std::string& file, int* fd) {
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     } while (opened < 0 && errno == EINTR);
     if (opened < 0) {
-        return Exists(place.Folder, file.c_str()) ? InstanceLockUnusable : InstanceLockTaken;
+        return Exists(place.Folder, file.c_str()) ? InstanceCannotStart : InstanceLockTaken;
     }
     if (!IsOwn(opened, 022, S_IFREG)) {
         ::close(opened);
-        return InstanceLockUnusable;
+        return InstanceCannotStart;
     }
     int result;
     do {
@@ -190,10 +190,10 @@ InstanceLock AcquireInstanceLockUnder(const char* name, const std::string& runti
         LockPlace place = i == 0 ? RuntimePlace(runtimeBase) : HomePlace(home);
         if (place.Foreign) {
             SayUnusable("folder", place.Path);
-            outcome = InstanceLockUnusable;
+            outcome = InstanceCannotStart;
         } else if (place.Folder >= 0) {
             outcome = LockIn(place, file, &LockFiles[i]);
-            if (outcome == InstanceLockUnusable) {
+            if (outcome == InstanceCannotStart) {
                 SayUnusable("file", place.Path + "/" + file);
             }
             ::close(place.Folder);

@@ -38,6 +38,15 @@ void WatchPointer(QWidget* window);
 // not to have moved since without the window hearing of it; false when it is not known.
 bool LastKnownPointer(QPoint* global);
 
+// The application object (unless there is one), made for the display the desktop probe
+// chose, with the game's name and icon. False, having said why in one line, without a
+// display.
+bool StartQtLayer();
+
+// The single-instance lock named name, in the player's runtime folder and a place of
+// theirs in the home folder; InstanceCannotStart (having said why) where a place is not
+// theirs alone.
+InstanceLock AcquireInstanceLock(const char* name);
 // AcquireInstanceLock with its places under folders of the caller's: the runtime folder is
 // runtimeBase/<uid> (the real base is /run/user) and the other place home/.cache/quenmire
 // (the real home is the account's), so tests can run it in folders of their own.

@@ -24,29 +24,6 @@ bool ActingButton(Qt::MouseButton button) {
     return button == Qt::LeftButton || button == Qt::RightButton;
 }
 
-// While a press or a release is handled, the pointer's position is the event's own: a
-// release acts where it happened, and by the time Qt hands an event over the pointer may
-// have gone on. Where the pointer cannot be asked for (a Wayland client, an XWayland one
-// with no pointer device, the end-to-end runs' own input) the event's position is the only
-// one there is.
-const QPoint* EventPosition = nullptr;
-
-// Makes the event's position the pointer's while it lives.
-class AtEventPosition {
-  public:
-    explicit AtEventPosition(const QMouseEvent* event)
-        : Position(event->globalPosition().toPoint()), Outer(EventPosition) {
-        EventPosition = &Position;
-    }
-    ~AtEventPosition() { EventPosition = Outer; }
-    AtEventPosition(const AtEventPosition&) = delete;
-    AtEventPosition& operator=(const AtEventPosition&) = delete;
-
-  private:
-    QPoint Position;
-    const QPoint* Outer;
-};
-
 class GameWindow : public QWidget {
   public:
     GameWindow()
@@ -114,8 +91,7 @@ class GameWindow : public QWidget {
             BeginMove(event);
             return;
         }
-        AtEventPosition at(event);
-        OnPointerPress();
+        OnPointerPress(Point{pressedAt.x(), pressedAt.y()});
     }
 
     void mouseMoveEvent(QMouseEvent* event) override {
@@ -137,8 +113,9 @@ class GameWindow : public QWidget {
             Moving = (event->buttons() & (Qt::LeftButton | Qt::RightButton)) != 0;
             return;
         }
-        AtEventPosition at(event);
-        OnPointerRelease();
+        // The release acts where it happened: the pointer may have gone on since.
+        const QPoint releasedAt = event->position().toPoint();
+        OnPointerRelease(Point{releasedAt.x(), releasedAt.y()});
     }
 
     void enterEvent(QEnterEvent*) override { PointerAway = false; }
@@ -240,9 +217,7 @@ Point PointerPosition() {
     // Otherwise the window's own events say where it is, while they can (on X, asking the
     // server is a round trip).
     QPoint global;
-    if (EventPosition != nullptr) {
-        global = *EventPosition;
-    } else if (!LastKnownPointer(&global)) {
+    if (!LastKnownPointer(&global)) {
         if (Window->PointerAway &&
             QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             return Point{-1, -1};
@@ -258,7 +233,7 @@ Point PointerPosition() {
 void CapturePointer() {}
 void ReleasePointer() {}
 
-void RequestRepaint(const Rect* area, bool) {
+void RequestRepaint(const Rect* area) {
     if (Window == nullptr) {
         return;
     }

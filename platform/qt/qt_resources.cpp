@@ -12,14 +12,10 @@
 
 namespace {
 
-struct BitmapResource {
-    int32_t Id;
-    const char* Path;
-};
-const BitmapResource Bitmaps[] = {{SkinBitmapId, ":/quenmire/skin.bmp"},
-                                  {CellSheetId, ":/quenmire/cells.bmp"},
-                                  {ButtonSheetId, ":/quenmire/buttons.bmp"},
-                                  {DigitSheetId, ":/quenmire/digits.bmp"}};
+// By GamePicture.
+const char* const PicturePaths[GamePictureCount] = {":/quenmire/skin.bmp", ":/quenmire/cells.bmp",
+                                                    ":/quenmire/buttons.bmp",
+                                                    ":/quenmire/digits.bmp"};
 
 // Every picture in this folder is one size of the window's icon: the sizes a taskbar or a
 // window list shows, since every size given is kept and sent to the X server with each
@@ -27,13 +23,8 @@ const BitmapResource Bitmaps[] = {{SkinBitmapId, ":/quenmire/skin.bmp"},
 // its own decoder, so no code of libpng is run (and kept resident) for them.
 const char IconFolder[] = ":/quenmire/icons";
 
-const char* BitmapPath(int32_t id) {
-    for (const BitmapResource& bitmap : Bitmaps) {
-        if (bitmap.Id == id) {
-            return bitmap.Path;
-        }
-    }
-    return nullptr;
+const char* PicturePath(GamePicture picture) {
+    return picture >= 0 && picture < GamePictureCount ? PicturePaths[picture] : nullptr;
 }
 
 // A reader of a built-in picture in a known format. With the format named and detection
@@ -73,8 +64,8 @@ void CopyTrueColour(const QImage& decoded, CoreImage* image) {
 
 } // namespace
 
-bool LoadBitmapResource(int32_t id, CoreImage* image) {
-    const char* path = BitmapPath(id);
+bool LoadPicture(GamePicture picture, CoreImage* image) {
+    const char* path = PicturePath(picture);
     if (image == nullptr || path == nullptr) {
         return false;
     }

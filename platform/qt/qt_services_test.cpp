@@ -593,21 +593,21 @@ TEST(Fonts, TheTop10TextsFitTheirBoxesWithTheFileOrWithout) {
 
 TEST(Resources, TheFourBitmapsDecodeAtTheirSizes) {
     struct Sheet {
-        int32_t Id;
+        GamePicture Id;
         int32_t Width;
         int32_t Height;
     };
-    for (Sheet sheet : {Sheet{SkinBitmapId, 362, 427}, Sheet{CellSheetId, 396, 279},
-                        Sheet{ButtonSheetId, 287, 66}, Sheet{DigitSheetId, 100, 24}}) {
+    for (Sheet sheet : {Sheet{SkinPicture, 362, 427}, Sheet{CellSheetPicture, 396, 279},
+                        Sheet{ButtonSheetPicture, 287, 66}, Sheet{DigitSheetPicture, 100, 24}}) {
         SCOPED_TRACE(sheet.Id);
         CoreImage image{};
-        ASSERT_TRUE(LoadBitmapResource(sheet.Id, &image));
+        ASSERT_TRUE(LoadPicture(sheet.Id, &image));
         EXPECT_EQ(image.Width, sheet.Width);
         EXPECT_EQ(image.Height, sheet.Height);
         for (int32_t i = 0; i < image.Width * image.Height; ++i) {
             ASSERT_EQ(image.Pixels[i] >> 24, 0u) << i; // 0x00RRGGBB
         }
-        if (sheet.Id == SkinBitmapId) {
+        if (sheet.Id == SkinPicture) {
             EXPECT_EQ(image.Pixels[0], KeyColour);
             EXPECT_EQ(image.Pixels[362 * 427 - 1], KeyColour);
         }
@@ -617,9 +617,9 @@ TEST(Resources, TheFourBitmapsDecodeAtTheirSizes) {
 
 TEST(Resources, AnUnknownBitmapLeavesTheImageEmpty) {
     CoreImage image{};
-    EXPECT_FALSE(LoadBitmapResource(99, &image));
+    EXPECT_FALSE(LoadPicture(static_cast<GamePicture>(GamePictureCount), &image));
     EXPECT_EQ(image.Pixels, nullptr);
-    EXPECT_FALSE(LoadBitmapResource(SkinBitmapId, nullptr));
+    EXPECT_FALSE(LoadPicture(SkinPicture, nullptr));
 }
 
 TEST(Resources, TheIconHasItsSmallAndLargeSizes) {
@@ -666,9 +666,10 @@ TEST(Resources, ThePicturesLoadNoImageFormatPlugin) {
     EXPECT_EXIT(
         {
             bool loaded = true;
-            for (int32_t id : {SkinBitmapId, CellSheetId, ButtonSheetId, DigitSheetId}) {
+            for (GamePicture id :
+                 {SkinPicture, CellSheetPicture, ButtonSheetPicture, DigitSheetPicture}) {
                 CoreImage image{};
-                loaded = LoadBitmapResource(id, &image) && loaded;
+                loaded = LoadPicture(id, &image) && loaded;
                 FreeCoreImage(&image);
             }
             loaded = !LayerIcon().isNull() && loaded;

@@ -75,22 +75,12 @@ void OpenWebAddress(const std::string& address) {
     }
 }
 
-void PostMinimize() {
-    PostToWindow(Minimize);
-}
-
-void SendMinimize() {
+void MinimizeMainWindow() {
     if (QWidget* window = MainWindowWidget()) {
         Minimize(window);
     }
 }
 
-void PostClose() {
+void CloseMainWindow() {
     PostToWindow(Close);
-}
-
-void SendClose() {
-    if (QWidget* window = MainWindowWidget()) {
-        Close(window);
-    }
 }

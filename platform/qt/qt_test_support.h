@@ -25,10 +25,10 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
-#include "results/results_file.h"
 #include "rules/game_state.h"
 #include "shell/cell_timer.h"
 #include "shell/main_window.h"
+#include "shell/results_access.h"
 #include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "shell/startup_internal.h"
@@ -103,11 +103,10 @@ struct RunningProgram {
         EXPECT_EQ(AcquireInstanceLockUnder(InstanceName, Runtime.path().toStdString(),
                                            Runtime.path().toStdString()),
                   InstanceLockTaken);
-        InitPlatform();
-        RegisterWindowClasses();
+        StartQtLayer();
         InitGlobals();
         LoadResources();
-        ResultsPath = (Results.path() + "/foxres.dat").toStdString();
+        UseResultsFile((Results.path() + "/foxres.dat").toStdString());
         CreateMainWindow();
         if (CellTimer) {
             StartCellTimer();
@@ -117,7 +116,7 @@ struct RunningProgram {
     ~RunningProgram() {
         StopCellTimer();
         ReleaseResources();
-        ResultsPath.clear();
+        UseResultsFile("");
     }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;

@@ -5,7 +5,6 @@
 
 #include "platform/platform.h"
 #include "platform/qt/qt_layer.h"
-#include "results/top10.h"
 
 namespace {
 
@@ -14,17 +13,15 @@ constexpr int OkTop = 250;
 
 class Top10Dialog : public QDialog {
   public:
-    explicit Top10Dialog(QWidget* owner) : QDialog(owner, DialogWindowFlags()) {
+    Top10Dialog(QWidget* owner, int width) : QDialog(owner, DialogWindowFlags()), Width(width) {
         setWindowTitle(QStringLiteral("Top 10"));
         auto* ok = new QPushButton(QStringLiteral("OK"), this);
         ok->setObjectName(QStringLiteral("ok"));
         QRect button = DialogUnitRect(85, 180, 50, 14);
         // Centred on the outer width, not the client width, as the table is laid out.
-        ok->setGeometry(Top10Width / 2 - button.width() / 2, OkTop, button.width(),
-                        button.height());
+        ok->setGeometry(Width / 2 - button.width() / 2, OkTop, button.width(), button.height());
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        FillTop10RowRects();
         CentreDialog(this, DialogArea::Screen, [this] { Fit(); });
     }
 
@@ -37,7 +34,9 @@ class Top10Dialog : public QDialog {
     }
 
   private:
-    // Outer size 320 x (caption + 290). Without a frame (no window manager yet) the client
+    const int Width; // the outer width
+
+    // Outer size Width x (caption + 290). Without a frame (no window manager yet) the client
     // area takes the whole of it.
     void Fit() {
         QRect outer = frameGeometry();
@@ -47,17 +46,16 @@ class Top10Dialog : public QDialog {
         int top = inner.top() - outer.top();
         int bottom = outer.bottom() - inner.bottom();
         int caption = top > bottom ? top - bottom : 0;
-        int width = Top10Width - left - right;
+        int width = Width - left - right;
         int height = caption + ClientHeightBelowCaption - top - bottom;
-        setFixedSize(width > 0 ? width : Top10Width,
-                     height > 0 ? height : ClientHeightBelowCaption);
+        setFixedSize(width > 0 ? width : Width, height > 0 ? height : ClientHeightBelowCaption);
     }
 };
 
 } // namespace
 
-void RunTop10Dialog() {
-    Top10Dialog dialog(MainWindowWidget());
+void RunTop10Dialog(int32_t width) {
+    Top10Dialog dialog(MainWindowWidget(), width);
     // OK, Enter, Escape and the close box all just end it.
     dialog.exec();
 }

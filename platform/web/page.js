@@ -34,7 +34,8 @@ var QuenmirePage = (function () {
   }
 
   // ---- The art, the font and the page's pieces, asked for before the game starts -------
-  const artNames = {100: 'skin.bmp', 101: 'cells.bmp', 102: 'buttons.bmp', 103: 'digits.bmp'};
+  // By the game's picture number.
+  const artNames = {0: 'skin.bmp', 1: 'cells.bmp', 2: 'buttons.bmp', 3: 'digits.bmp'};
   const art = {};
   for (const id in artNames) {
     art[id] = fetch(artNames[id]).then((r) => (r.ok ? r.blob() : null)).catch(() => null);

@@ -8,9 +8,7 @@
 #include "platform/posix/level_field.h"
 #include "platform/posix/windows_1252.h"
 #include "platform/web/web_layer.h"
-#include "results/results_file.h"
-#include "results/top10.h"
-#include "rules/game_state.h"
+#include "shell/results_access.h"
 
 namespace {
 
@@ -42,33 +40,15 @@ EM_JS(void, FinishPageDialog, (int token, char* out, int capacity), {
 });
 // clang-format on
 
-// The Top 10's client area: the outer 320 x (caption + 290) less a dialog frame of 3 pixels.
+// The Top 10's client area: the outer width x (caption + 290) less a dialog frame of 3
+// pixels.
 constexpr int32_t DialogFrame = 3;
-constexpr int32_t Top10ClientWidth = Top10Width - 2 * DialogFrame;
 constexpr int32_t Top10ClientHeight = 290 - 2 * DialogFrame;
 constexpr int32_t Top10OkTop = 250;
 
 // The buttons of the page's dialogs, as page.js numbers them.
 constexpr int32_t PageButtonOk = 1;
 constexpr int32_t PageButtonYes = 6;
-
-// The table of the current level as text, for readers of the page and its tests.
-std::string Top10Text() {
-    std::string text;
-    int32_t table = Game.Level - LowestLevel;
-    if (table < 0 || table >= ResultTableCount) {
-        return text;
-    }
-    for (int32_t k = 0; k < ResultRowCount; ++k) {
-        const ResultEntry& row = ResultsTable.Rows[table][k];
-        std::string name = Windows1252ToUtf8(EntryName(row));
-        char moves[16];
-        std::snprintf(moves, sizeof moves, "%d", static_cast<int>(row.Moves));
-        text +=
-            std::to_string(k + 1) + ". " + (name.empty() ? "NoName" : name) + " " + moves + "; ";
-    }
-    return text + "Fox: " + std::to_string(Game.Level);
-}
 
 } // namespace
 
@@ -128,17 +108,17 @@ void RunNameDialog(char* name, size_t capacity) {
     int32_t token = OpenPageName(shown.c_str());
     RunModalLoop(token);
     // Four bytes a character at most: room for every character the name can keep.
-    char typed[4 * PlayerNameCapacity + 1];
-    FinishPageDialog(token, typed, sizeof typed);
-    Utf8ToWindows1252(typed, name, capacity);
+    std::string typed(4 * capacity + 1, '\0');
+    FinishPageDialog(token, typed.data(), static_cast<int>(typed.size()));
+    Utf8ToWindows1252(typed.c_str(), name, capacity);
 }
 
-void RunTop10Dialog() {
-    FillTop10RowRects();
-    int32_t token = OpenPageTop10(Top10ClientWidth, Top10ClientHeight, Top10OkTop, Top10Width / 2);
-    PaintSurface surface{CanvasTop10, Rect{0, 0, Top10ClientWidth, Top10ClientHeight}};
+void RunTop10Dialog(int32_t width) {
+    const int32_t clientWidth = width - 2 * DialogFrame;
+    int32_t token = OpenPageTop10(clientWidth, Top10ClientHeight, Top10OkTop, width / 2);
+    PaintSurface surface{CanvasTop10, Rect{0, 0, clientWidth, Top10ClientHeight}};
     PaintTop10(&surface);
-    DescribePageTop10(token, Top10Text().c_str());
+    DescribePageTop10(token, Windows1252ToUtf8(Top10Text()).c_str());
     RunModalLoop(token);
     FinishPageDialog(token, nullptr, 0);
 }

@@ -24,7 +24,6 @@ enum WebEventKind : int32_t {
     EventAboutTick = 6, // A the showing
     EventCommand = 7,   // A the command id, posted after a menu closed
     EventClose = 8,
-    EventMinimize = 9,
     EventAboutCommand = 10, // A 1 OK or 2 Cancel
     EventAboutPress = 11,
     EventImported = 12, // a results file was put in place from the page

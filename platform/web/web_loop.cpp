@@ -5,10 +5,10 @@
 
 #include "about/about_dialog.h"
 #include "platform/web/web_layer.h"
-#include "results/results_file.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
+#include "shell/results_access.h"
 #include "skin/layout.h"
 
 namespace {
@@ -95,7 +95,7 @@ void DestroyMainWindow() {
 void TakeImportedResults() {
     ImportWaiting = false;
     // The file just put in place is the store from now on: the table shown is the file's.
-    LoadResults();
+    ReloadResults();
 }
 
 int32_t ModalDepth = 0;
@@ -125,9 +125,6 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
     case EventClose:
         DestroyMainWindow();
         break;
-    case EventMinimize:
-        MinimizePage();
-        break;
     case EventImported:
         ImportWaiting = true;
         if (!modal) {
@@ -145,13 +142,13 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
             if (HitTest(p) == HitCaption) {
                 BeginPageDrag();
             } else {
-                OnPointerPress();
+                OnPointerPress(p);
             }
         }
         break;
     case EventRelease:
         if (!modal && PointerCaptured) {
-            OnPointerRelease();
+            OnPointerRelease(p);
         }
         break;
     default:
@@ -199,7 +196,7 @@ void NotePointerCaptured(bool captured) {
     PointerCaptured = captured;
 }
 
-void RequestRepaint(const Rect* area, bool) {
+void RequestRepaint(const Rect* area) {
     Rect whole = WholeWindow();
     Rect r = area != nullptr ? *area : whole;
     r = Rect{std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, whole.Right),
@@ -243,18 +240,10 @@ void PostQuit(int32_t code) {
     QuitCode = code;
 }
 
-void PostMinimize() {
-    PostWebEvent(EventMinimize, 0);
-}
-
-void SendMinimize() {
+void MinimizeMainWindow() {
     MinimizePage();
 }
 
-void PostClose() {
+void CloseMainWindow() {
     PostWebEvent(EventClose, 0);
-}
-
-void SendClose() {
-    DestroyMainWindow();
 }

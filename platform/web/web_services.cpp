@@ -9,7 +9,7 @@
 
 #include "platform/posix/posix_write.h"
 #include "platform/web/web_layer.h"
-#include "results/results_file.h"
+#include "shell/results_access.h"
 #include "skin/core_image.h"
 
 namespace {
@@ -108,27 +108,24 @@ bool CreateFileHolding(const std::string& path, const void* data, int32_t count)
     return made;
 }
 
-InstanceLock AcquireInstanceLock(const char* name) {
-    return AcquirePageLock(name != nullptr ? name : "") ? InstanceLockTaken
-                                                        : InstanceAlreadyRunning;
+InstanceLock StartInstance(const char* name) {
+    if (!AcquirePageLock(name != nullptr ? name : "")) {
+        return InstanceAlreadyRunning;
+    }
+    // Only the copy that holds the lock gets here, so a refused tab never touches the store.
+    MountPageStore(ResultsFileMask());
+    return InstanceLockTaken;
 }
 
 void ReleaseInstanceLock() {
     ReleasePageLock();
 }
 
-bool InitPlatform() {
-    // Only the copy that holds the lock gets here, so a refused tab never touches the store.
-    MountPageStore(ResultsMask);
-    return true;
-}
-
-void RegisterPlatformClasses(const char*, const char*) {}
-
-bool LoadBitmapResource(int32_t id, CoreImage* image) {
-    if (image == nullptr) {
+bool LoadPicture(GamePicture picture, CoreImage* image) {
+    if (image == nullptr || picture < 0 || picture >= GamePictureCount) {
         return false;
     }
+    const int id = picture;
     int32_t size[2] = {0, 0};
     if (!DecodePageBitmap(id, size) || !CreateCoreImage(image, size[0], size[1])) {
         return false;

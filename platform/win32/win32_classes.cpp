@@ -12,16 +12,15 @@ LPCSTR IconGroup() {
 }
 } // namespace
 
-bool InitPlatform() {
+void InitLayer() {
     if (Instance == nullptr) {
         Instance = GetModuleHandleA(nullptr);
     }
     // The Options dialog's up-down control lives in comctl32.
     InitCommonControls();
-    return true;
 }
 
-void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassName) {
+void RegisterLayerClasses(const char* mainClassName) {
     WNDCLASSEXA main{};
     main.cbSize = sizeof main;
     main.style = CS_HREDRAW | CS_VREDRAW;
@@ -41,6 +40,6 @@ void RegisterPlatformClasses(const char* mainClassName, const char* aboutClassNa
     about.lpfnWndProc = AboutControlProc;
     about.hInstance = Instance;
     about.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    about.lpszClassName = aboutClassName;
+    about.lpszClassName = AboutControlClass;
     RegisterClassA(&about);
 }

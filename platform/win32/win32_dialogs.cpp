@@ -5,7 +5,6 @@
 #include "platform/win32/win32_dialogs.h"
 #include "platform/win32/win32_layer.h"
 #include "platform/win32/win32_text.h"
-#include "results/top10.h"
 // After <windows.h>, which it needs.
 #include <commctrl.h>
 
@@ -103,25 +102,24 @@ INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // Outer size and place, the OK button's place and the table's cells, as the dialog opens.
-void LayOutTop10(HWND dialog) {
+void LayOutTop10(HWND dialog, int width) {
     int height = GetSystemMetrics(SM_CYCAPTION) + 290;
-    int left = (GetSystemMetrics(SM_CXSCREEN) - Top10Width) / 2;
+    int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    MoveWindow(dialog, left, top, Top10Width, height, FALSE);
+    MoveWindow(dialog, left, top, width, height, FALSE);
     HWND ok = GetDlgItem(dialog, IDOK);
     RECT button{};
     GetWindowRect(ok, &button);
     // Centred on the outer width, not on the client width.
-    SetWindowPos(ok, nullptr, Top10Width / 2 - (button.right - button.left) / 2, 250, 0, 0,
+    SetWindowPos(ok, nullptr, width / 2 - (button.right - button.left) / 2, 250, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER);
-    FillTop10RowRects();
 }
 
-INT_PTR CALLBACK Top10Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK Top10Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
-        LayOutTop10(dialog);
-        return NotHandled; // the dialog manager chooses no focus
+        LayOutTop10(dialog, static_cast<int>(lParam)); // the outer width
+        return NotHandled;                             // the dialog manager chooses no focus
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         PaintSurface surface{BeginPaint(dialog, &paint)};
@@ -181,6 +179,6 @@ void RunNameDialog(char* name, size_t capacity) {
     RunDialog(NameTemplate, NameProc, reinterpret_cast<LPARAM>(&request));
 }
 
-void RunTop10Dialog() {
-    RunDialog(Top10Template, Top10Proc, 0);
+void RunTop10Dialog(int32_t width) {
+    RunDialog(Top10Template, Top10Proc, static_cast<LPARAM>(width));
 }

@@ -26,6 +26,18 @@ extern HINSTANCE Instance;
 // The one main window; null until it is created and again once it is destroyed.
 extern HWND MainWindow;
 
+// The instance (when WinMain has not set it) and the common controls; may come again.
+void InitLayer();
+// The About dialog's fireworks control, as the dialog's resource names its class and id.
+inline constexpr char AboutControlClass[] = "coolabout";
+inline constexpr int32_t AboutControlId = 700;
+// The pictures are the bitmap resources from this number on, in the order of GamePicture.
+inline constexpr WORD FirstPictureResource = 100;
+// The main window's timer whose ticks are the cell timer's.
+inline constexpr UINT_PTR CellTimerId = 769;
+// Registers the main window's class under mainClassName and the About control's class.
+void RegisterLayerClasses(const char* mainClassName);
+
 // The window procedures of the two classes. MainWindowProc answers the main window's
 // messages by calling the shell's handlers (shell/main_window.h).
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -68,7 +68,7 @@ OptionsAnswer RunWith(const char* text, Leave how) {
 }
 
 TEST(Win32OptionsDialog, AnswersWhatTheUpDownReadsInTheField) {
-    InitPlatform();
+    InitLayer();
     for (const LevelFieldCase& c : LevelFieldCases) {
         for (Leave how : {ByOk, ByEnter}) {
             SCOPED_TRACE(std::string("\"") + c.Text + (how == ByOk ? "\" and OK" : "\" and Enter"));
@@ -82,7 +82,7 @@ TEST(Win32OptionsDialog, AnswersWhatTheUpDownReadsInTheField) {
 }
 
 TEST(Win32OptionsDialog, CancelChangesNothingWhateverTheField) {
-    InitPlatform();
+    InitLayer();
     for (const char* text : {"5", "", "abc"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(RunWith(text, ByCancel).Outcome, OptionsCancelled);

@@ -82,10 +82,13 @@ HFONT MakeFallbackGameFont() {
 
 // Loaded as a DIB section rather than a bitmap of the display's format, so the colours, the
 // key colour above all, come through exact whatever the display's depth.
-bool LoadBitmapResource(int32_t id, CoreImage* image) {
+bool LoadPicture(GamePicture picture, CoreImage* image) {
     *image = CoreImage{0, 0, nullptr};
-    HANDLE loaded = LoadImageA(Instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0,
-                               LR_DEFAULTCOLOR | LR_CREATEDIBSECTION);
+    if (picture < 0 || picture >= GamePictureCount) {
+        return false;
+    }
+    HANDLE loaded = LoadImageA(Instance, MAKEINTRESOURCEA(FirstPictureResource + picture),
+                               IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR | LR_CREATEDIBSECTION);
     if (loaded == nullptr) {
         return false;
     }

@@ -7,22 +7,22 @@
 #include "skin/painter.h"
 
 TEST(Win32Resources, TheFourBitmapsDecodeAtTheirSizesWithExactColours) {
-    InitPlatform();
+    InitLayer();
     struct Case {
-        int32_t Id;
+        GamePicture Id;
         int32_t Width;
         int32_t Height;
     };
-    const Case cases[] = {{SkinBitmapId, 362, 427},
-                          {CellSheetId, 396, 279},
-                          {ButtonSheetId, 287, 66},
-                          {DigitSheetId, 100, 24}};
+    const Case cases[] = {{SkinPicture, 362, 427},
+                          {CellSheetPicture, 396, 279},
+                          {ButtonSheetPicture, 287, 66},
+                          {DigitSheetPicture, 100, 24}};
     for (const Case& c : cases) {
         CoreImage image{};
-        ASSERT_TRUE(LoadBitmapResource(c.Id, &image)) << c.Id;
+        ASSERT_TRUE(LoadPicture(c.Id, &image)) << c.Id;
         EXPECT_EQ(image.Width, c.Width) << c.Id;
         EXPECT_EQ(image.Height, c.Height) << c.Id;
-        if (c.Id == SkinBitmapId) {
+        if (c.Id == SkinPicture) {
             // The key colour must come through exact, or the window loses its outline.
             EXPECT_EQ(image.Pixels[0] & 0xFFFFFF, KeyColour);
             EXPECT_EQ(image.Pixels[426 * 362 + 361] & 0xFFFFFF, KeyColour);
@@ -31,19 +31,19 @@ TEST(Win32Resources, TheFourBitmapsDecodeAtTheirSizesWithExactColours) {
         FreeCoreImage(&image);
     }
     CoreImage missing{1, 1, nullptr};
-    EXPECT_FALSE(LoadBitmapResource(104, &missing));
+    EXPECT_FALSE(LoadPicture(static_cast<GamePicture>(GamePictureCount), &missing));
     EXPECT_EQ(missing.Pixels, nullptr);
     EXPECT_EQ(missing.Width, 0);
 }
 
 TEST(Win32InstanceLock, ASecondHolderOfTheNameIsRefusedUntilItIsReleased) {
     const char* name = "Quenmire lock test";
-    ASSERT_EQ(AcquireInstanceLock(name), InstanceLockTaken);
+    ASSERT_EQ(StartInstance(name), InstanceLockTaken);
     HANDLE other = CreateMutexA(nullptr, FALSE, name);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     CloseHandle(other);
     ReleaseInstanceLock();
-    ASSERT_EQ(AcquireInstanceLock(name), InstanceLockTaken);
+    ASSERT_EQ(StartInstance(name), InstanceLockTaken);
     ReleaseInstanceLock();
 }
 
@@ -55,7 +55,7 @@ LRESULT CALLBACK RefuseWindow(HWND window, UINT message, WPARAM wParam, LPARAM l
 } // namespace
 
 TEST(Win32Startup, AMainWindowThatCannotBeMadeEndsTheRunAndFreesTheLock) {
-    InitPlatform();
+    InitLayer();
     // Taken first under the main window's class name: the game's own registration fails,
     // and CreateWindowExA then finds this class, which refuses the window.
     WNDCLASSEXA taken{};

@@ -45,12 +45,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        OnPointerPress();
+        OnPointerPress(PointFromLParam(lParam));
         result = DefWindowProcA(window, message, wParam, lParam);
         break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-        OnPointerRelease();
+        OnPointerRelease(PointFromLParam(lParam));
         break;
     case WM_TIMER:
         if (wParam == CellTimerId) {
@@ -112,16 +112,16 @@ void ShowMainWindow() {
 
 // Without a main window (its creation failed, or it is gone) nothing is repainted: handed
 // a null window, InvalidateRect would repaint every window on the desktop.
-void RequestRepaint(const Rect* area, bool erase) {
+void RequestRepaint(const Rect* area) {
     if (MainWindow == nullptr) {
         return;
     }
     if (area == nullptr) {
-        InvalidateRect(MainWindow, nullptr, erase ? TRUE : FALSE);
+        InvalidateRect(MainWindow, nullptr, FALSE);
         return;
     }
     RECT r = NativeRect(*area);
-    InvalidateRect(MainWindow, &r, erase ? TRUE : FALSE);
+    InvalidateRect(MainWindow, &r, FALSE);
 }
 
 void UpdateNow() {
@@ -156,15 +156,10 @@ void ReleasePointer() {
     ReleaseCapture();
 }
 
-void PostMinimize() {
-    PostMessageA(MainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-}
-void SendMinimize() {
+void MinimizeMainWindow() {
     SendMessageA(MainWindow, WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
-void PostClose() {
+// Posted, so that the handler that asks for it finishes with the window still there.
+void CloseMainWindow() {
     PostMessageA(MainWindow, WM_CLOSE, 0, 0);
-}
-void SendClose() {
-    SendMessageA(MainWindow, WM_CLOSE, 0, 0);
 }

@@ -67,6 +67,22 @@ TEST(Win32MainWindow, ACommandRunsTheCommandInTheLow16BitsOfItsWParam) {
     EXPECT_EQ(Game.FoxesLeft, 1);
 }
 
+// The pointer may have gone on by the time a message is handled: the press and the release
+// act where their lParam says, wherever the cursor is now.
+TEST(Win32MainWindow, APressAndReleaseActAtTheirOwnPoint) {
+    const Point cell{BoardRect.Left + CellPitchX * 7 + 16, BoardRect.Top + CellPitchY * 1 + 15};
+    const LPARAM at = MAKELPARAM(cell.X, cell.Y);
+    for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+        SCOPED_TRACE(down);
+        SetUpGame();
+        SetCursorPos(0, 0); // far from the board
+        MainWindowProc(nullptr, down, 0, at);
+        MainWindowProc(nullptr, down == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP, 0, at);
+        EXPECT_EQ(Game.Board[7][1].Frame, 1);
+        EXPECT_EQ(Game.MoveCount, 1);
+    }
+}
+
 struct LParamCase {
     uint32_t LParam;
     Point Expected;

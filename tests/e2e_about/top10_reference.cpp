@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: top10_reference FONT_FILE LEVEL OUT.png\n");
         return 2;
     }
-    InitPlatform();
+    StartQtLayer();
     LoadFonts(argv[1]);
     QImage image(320, 290, QImage::Format_RGB32);
     image.fill(QApplication::palette().color(QPalette::Window));
