@@ -94,15 +94,15 @@ void* MemRealloc(void* block, size_t size);
 void MemFree(void* block);
 
 // ---------------------------------------------------------------------------------------
-// Time. Called by the rules (SeedGameRandom) and the About box.
+// Time. Called by the rules (SeedGameRandom), the cell timer (shell/cell_timer.cpp) and the
+// About box.
 // ---------------------------------------------------------------------------------------
 
 // A 32-bit millisecond count that wraps around.
 uint32_t TickCount();
 
 // ---------------------------------------------------------------------------------------
-// Repaints and the cell timer of the main window. Called by the rules, the painter and
-// the shell.
+// Repaints and the cell timer of the main window. Called by the painter and the shell.
 // ---------------------------------------------------------------------------------------
 
 // Marks area (null: the whole window) of the main window for painting; the paint presents

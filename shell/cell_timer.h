@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-constexpr uint32_t CellTimerId = 769;
 constexpr uint32_t CellTimerPeriodMs = 50;
 
 // Clears Busy and makes the timer unless it runs already; CellTimerRunning says whether it

@@ -8,6 +8,7 @@
 #include "shell/cell_timer.h"
 #include "shell/commands.h"
 #include "shell/commands_internal.h"
+#include "skin/layout.h"
 
 namespace {
 
