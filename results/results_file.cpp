@@ -1,5 +1,6 @@
 // The results table in memory, its empty state, the file's mask and loading and saving it.
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 
 #include <bit>
 #include <cstring>

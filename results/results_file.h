@@ -34,9 +34,6 @@ extern const uint8_t ResultsMask;
 // A row's name: up to its terminator, or all 65 bytes when the field holds none.
 std::string_view EntryName(const ResultEntry& row);
 
-void ResetResults();
-// Puts the file's mask on the table in memory, or takes it off again.
-void ScrambleResults();
 void LoadResults();
 // Writes the table's file image over the start of the file, leaving the table as it is.
 // True only when it landed; false when it was skipped (the table did not come from the

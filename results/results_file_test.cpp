@@ -3,6 +3,7 @@
 // (missing, short, long, a folder, unreadable, read-only, deleted, ...) leads to is the fault
 // table's, in results_faults_test.cpp.
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 
 #ifndef _WIN32
 #include <csignal>

@@ -18,10 +18,5 @@ int32_t FindRank();
 // worse rows down by one place.
 void InsertResult(int32_t rank);
 
-struct Top10Row {
-    Rect Name;
-    Rect Moves;
-};
-extern Top10Row Top10RowRects[10];
 constexpr int32_t Top10Width = 320;
 void FillTop10RowRects();

@@ -1,5 +1,6 @@
 // The Top 10 table: its row cells and its painting over the platform's text and edges.
 #include "results/top10.h"
+#include "results/top10_paint_internal.h"
 
 #include <cstdio>
 #include <string>

@@ -6,7 +6,9 @@
 
 #include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 #include "results/top10.h"
+#include "results/top10_paint_internal.h"
 #include "rules/game_state.h"
 
 namespace {

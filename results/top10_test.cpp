@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fake/fake_platform.h"
+#include "results/results_file_internal.h"
 #include "results/results_test_support.h"
 #include "rules/game_state.h"
 

@@ -9,6 +9,7 @@
 
 #include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 #include "results/results_test_support.h"
 #include "results/top10.h"
 #include "rules/game_state.h"

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 #include "rules/probe.h"
 #include "rules/rules_test_support.h"
 #include "shell/main_window.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 #include "results/results_test_support.h"
 #include "rules/probe.h"
 #include "rules/rules_test_support.h"

@@ -25,6 +25,7 @@
 #include "platform/qt/qt_layer.h"
 #include "platform/qt/qt_test_support.h"
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
 #include "results/top10.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
