@@ -18,7 +18,11 @@
 #include <windows.h>
 #endif
 
+#include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
+#include "results/results_file_internal.h"
+#include "results/top10.h"
+#include "rules/game_state.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -155,3 +159,29 @@ inline bool AllRowsEmpty() {
     }
     return true;
 }
+
+// The name and the moves at rank of the current level's table.
+inline std::string NameAt(int32_t rank) {
+    return std::string(EntryName(RowOf(Game.Level, rank)));
+}
+inline int32_t MovesAt(int32_t rank) {
+    return RowOf(Game.Level, rank).Moves;
+}
+
+// A game of level 4 ending beside an empty table in a folder of its own: the fake reset, the
+// game record cleared, no player's name.
+class EmptyTableAtLevel4 : public ResultsFolder {
+  protected:
+    void SetUp() override {
+        ResultsFolder::SetUp();
+        ResetFake();
+        std::memset(&Game, 0, sizeof Game);
+        Game.Level = 4;
+        PlayerName[0] = '\0';
+        ResetResults();
+    }
+    void TearDown() override {
+        ResetFake();
+        ResultsFolder::TearDown();
+    }
+};

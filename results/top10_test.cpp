@@ -25,28 +25,7 @@ void FillTable(const std::vector<int32_t>& moves) {
     }
 }
 
-std::string NameAt(int32_t rank) {
-    return std::string(EntryName(RowOf(Game.Level, rank)));
-}
-int32_t MovesAt(int32_t rank) {
-    return RowOf(Game.Level, rank).Moves;
-}
-
-class Top10 : public ResultsFolder {
-  protected:
-    void SetUp() override {
-        ResultsFolder::SetUp();
-        ResetFake();
-        std::memset(&Game, 0, sizeof Game);
-        Game.Level = 4;
-        PlayerName[0] = '\0';
-        ResetResults();
-    }
-    void TearDown() override {
-        ResetFake();
-        ResultsFolder::TearDown();
-    }
-};
+using Top10 = EmptyTableAtLevel4;
 
 TEST_F(Top10, FindRankPutsAResultBeforeTheFirstStrictlyWorseRow) {
     struct Case {

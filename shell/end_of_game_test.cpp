@@ -16,28 +16,7 @@
 
 namespace {
 
-std::string NameAt(int32_t rank) {
-    return std::string(EntryName(RowOf(Game.Level, rank)));
-}
-int32_t MovesAt(int32_t rank) {
-    return RowOf(Game.Level, rank).Moves;
-}
-
-class EndOfGame : public ResultsFolder {
-  protected:
-    void SetUp() override {
-        ResultsFolder::SetUp();
-        ResetFake();
-        std::memset(&Game, 0, sizeof Game);
-        Game.Level = 4;
-        PlayerName[0] = '\0';
-        ResetResults();
-    }
-    void TearDown() override {
-        ResetFake();
-        ResultsFolder::TearDown();
-    }
-};
+using EndOfGame = EmptyTableAtLevel4;
 
 // What the results looked like as each dialog opened.
 struct Seen {

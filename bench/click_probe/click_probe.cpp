@@ -14,40 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/x11_windows.h"
+
 namespace {
-
-double Now() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// A viewable top-level window whose name is title, or None.
-Window FindTopLevel(Display* display, const char* title) {
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = None;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) {
-        return None;
-    }
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        XWindowAttributes attributes{};
-        char* name = nullptr;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && XFetchName(display, children[i], &name) != 0) {
-            if (std::strcmp(name, title) == 0) {
-                found = children[i];
-            }
-            XFree(name);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
-}
 
 // The window's pixels through shared memory: a grab costs a round trip, not a copy over
 // the socket, so the polling sees a change within a fraction of a millisecond.
@@ -108,12 +77,12 @@ struct Grabber {
 // The window's picture once it has not changed for settle seconds.
 std::vector<char> Settled(Grabber& grabber, double settle) {
     std::vector<char> last = grabber.Grab();
-    double since = Now();
-    while (Now() - since < settle) {
+    double since = MonotonicSeconds();
+    while (MonotonicSeconds() - since < settle) {
         std::vector<char> next = grabber.Grab();
         if (next != last) {
             last = next;
-            since = Now();
+            since = MonotonicSeconds();
         }
     }
     return last;
@@ -171,24 +140,24 @@ int main(int argc, char** argv) {
     // What the pointer's arrival shows (a hover) is no part of the click.
     std::vector<char> before = Settled(grabber, 0.2);
     if (releaseAt > 0) {
-        while (releaseAt < Now() + 0.002) {
+        while (releaseAt < MonotonicSeconds() + 0.002) {
             releaseAt += 0.05;
         }
-        while (Now() < releaseAt) {
+        while (MonotonicSeconds() < releaseAt) {
         }
     }
     // A quick click: the press and the release go together, as a tap of the button does.
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
-    double released = Now();
+    double released = MonotonicSeconds();
     double firstChange = 0;
     std::vector<double> boxChanges;
     std::vector<char> box = before;
-    while (Now() - released < timeout &&
+    while (MonotonicSeconds() - released < timeout &&
            (firstChange == 0 || boxChanges.size() < static_cast<size_t>(changes))) {
         std::vector<char> now = grabber.Grab();
-        double seen = Now();
+        double seen = MonotonicSeconds();
         if (firstChange == 0 && now != before) {
             firstChange = seen;
         }

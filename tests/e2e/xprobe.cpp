@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+#include "tests/x11_windows.h"
+
 namespace {
 
 int Usage() {
@@ -19,12 +21,6 @@ int Usage() {
                          "       xprobe background RRGGBB\n"
                          "       xprobe compositing\n");
     return 2;
-}
-
-double MonotonicSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 // Prints the bounding shape of the window, one "x y width height" line per rectangle.
@@ -39,33 +35,6 @@ int PrintShape(Display* display, Window window) {
         XFree(rects);
     }
     return 0;
-}
-
-// A viewable top-level window whose name is title, or None.
-Window FindTopLevel(Display* display, const char* title) {
-    Window root = DefaultRootWindow(display);
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Window found = None;
-    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0) {
-        return None;
-    }
-    for (unsigned int i = 0; i < count && found == None; ++i) {
-        XWindowAttributes attributes{};
-        char* name = nullptr;
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
-            attributes.map_state == IsViewable && XFetchName(display, children[i], &name) != 0) {
-            if (std::strcmp(name, title) == 0) {
-                found = children[i];
-            }
-            XFree(name);
-        }
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
 }
 
 int IgnoreErrors(Display*, XErrorEvent*) {
