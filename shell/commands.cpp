@@ -24,7 +24,7 @@ constexpr MenuItem HelpMenu[] = {
 // A menu opens at its button's left edge and bottom, in screen terms.
 template <int32_t N> void OpenMenuUnder(const MenuItem (&items)[N], const Rect& button) {
     Rect window = MainWindowScreenRect();
-    TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom});
+    TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom}, false);
 }
 
 void OpenFileMenu() {

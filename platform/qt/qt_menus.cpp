@@ -8,10 +8,11 @@
 #include "platform/qt/qt_layer.h"
 #include "shell/commands.h"
 
-void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
+MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint, bool byKeyboard) {
+    (void)byKeyboard; // the first item is highlighted with keyboard play
     QWidget* owner = MainWindowWidget();
     if (owner == nullptr || items == nullptr) {
-        return;
+        return MenuExitClosed;
     }
     QMenu menu(owner);
     for (int32_t i = 0; i < count; ++i) {
@@ -23,10 +24,11 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     }
     QAction* chosen = menu.exec(QPoint(screenPoint.X, screenPoint.Y));
     if (chosen == nullptr) {
-        return;
+        return MenuExitClosed;
     }
     // Like a menu's command message, the choice is handled once the current event is done.
     uint32_t id = chosen->data().toUInt();
     QMetaObject::invokeMethod(
         owner, [id] { OnCommand(id); }, Qt::QueuedConnection);
+    return MenuExitClosed;
 }
