@@ -22,16 +22,34 @@ constexpr MenuItem HelpMenu[] = {
     {CmdHelp, "Help"}, {CmdWebSite, "Web site"}, {0, ""}, {CmdAbout, "About"}};
 
 // A menu opens at its button's left edge and bottom, in screen terms.
-template <int32_t N> void OpenMenuUnder(const MenuItem (&items)[N], const Rect& button) {
+template <int32_t N>
+MenuExit OpenMenuUnder(const MenuItem (&items)[N], const Rect& button, bool byKeyboard) {
     Rect window = MainWindowScreenRect();
-    TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom}, false);
+    return TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom},
+                          byKeyboard);
 }
 
 void OpenFileMenu() {
-    OpenMenuUnder(FileMenu, FileButtonRect);
+    OpenMenuUnder(FileMenu, FileButtonRect, false);
 }
 void OpenHelpMenu() {
-    OpenMenuUnder(HelpMenu, HelpButtonRect);
+    OpenMenuUnder(HelpMenu, HelpButtonRect, false);
+}
+
+// The buttons a menu opened by a key steps between with Left and Right, in their order.
+enum MenuButton : int32_t { MenuButtonFile, MenuButtonOptions, MenuButtonHelp, MenuButtonCount };
+
+// The button's menu opened by a key, or its dialog, which has no neighbours to step to.
+MenuExit OpenByKeyboard(int32_t button) {
+    switch (button) {
+    case MenuButtonFile:
+        return OpenMenuUnder(FileMenu, FileButtonRect, true);
+    case MenuButtonHelp:
+        return OpenMenuUnder(HelpMenu, HelpButtonRect, true);
+    default:
+        RunOptions();
+        return MenuExitClosed;
+    }
 }
 
 // By button, in the order of SkinButtons.
@@ -89,6 +107,31 @@ void RunSkinButton(int32_t index, Point p) {
         return;
     }
     ButtonActions[index - 1]();
+}
+
+void OpenMenusByKeyboard() {
+    int32_t button = MenuButtonFile;
+    for (;;) {
+        MenuExit exit = OpenByKeyboard(button);
+        if (exit == MenuExitLeft) {
+            button = (button + MenuButtonCount - 1) % MenuButtonCount;
+        } else if (exit == MenuExitRight) {
+            button = (button + 1) % MenuButtonCount;
+        } else {
+            break;
+        }
+    }
+    PaceCellTimer();
+}
+
+void ChooseNewGame() {
+    OnCommand(CmdNewGame);
+}
+void ChooseHelp() {
+    OnCommand(CmdHelp);
+}
+void ChooseExit() {
+    OnCommand(CmdExit);
 }
 
 void OnCommand(uint32_t id) {

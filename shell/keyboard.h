@@ -23,3 +23,6 @@ enum GameKey : int32_t {
 // A key pressed while the main window has the keyboard's focus. True when the game took it
 // (the layer then lets nothing else act on it: the browser page does not scroll).
 bool OnKey(GameKey key);
+
+// The pointer was used on the board: the cursor hides until a key moves it again.
+void HideBoardCursor();
