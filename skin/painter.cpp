@@ -146,6 +146,9 @@ void FillArea(const Rect& area, uint32_t colour, const Rect& clip) {
     int32_t top = std::max({area.Top, clip.Top, 0});
     int32_t right = std::min({area.Right, clip.Right, BackBuffer.Width});
     int32_t bottom = std::min({area.Bottom, clip.Bottom, BackBuffer.Height});
+    if (left >= right) {
+        return;
+    }
     for (int32_t y = top; y < bottom; ++y) {
         std::fill(BackBuffer.Pixels + y * BackBuffer.Width + left,
                   BackBuffer.Pixels + y * BackBuffer.Width + right, colour);
