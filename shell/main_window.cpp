@@ -11,6 +11,7 @@
 #include "shell/commands.h"
 #include "shell/end_of_game.h"
 #include "shell/keyboard.h"
+#include "shell/reader_text.h"
 #include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "skin/painter.h"
@@ -139,7 +140,7 @@ void OnCellTimer() {
         UpdateNow();
     }
     if (changes.Won) {
-        std::string said = "All foxes caught in " + std::to_string(Game.MoveCount) + " moves";
+        std::string said = "All foxes caught. " + CountersText();
         AnnounceToReader(said.c_str());
         RecordResult();
     }
