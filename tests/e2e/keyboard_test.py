@@ -142,7 +142,13 @@ class KeyboardUnderXvfb(qd.GamesUnderXvfb):
         game.tool("xdotool", "key", "Right")
         options = self.dialog_opens(game, qd.OPTIONS)
         self.assertTrue(game.answer(qd.OPTIONS, options))
-        # File, then Left: Help, whose first item opens the help page.
+        # File, then Left: Help, whose last item is About.
+        self.menu_opens(game, ("F10",))
+        game.tool("xdotool", "key", "Left")
+        self.menu_under(game, "help")
+        game.tool("xdotool", "key", "Down", "Down", "Return")
+        self.assertTrue(game.answer(qd.ABOUT, self.dialog_opens(game, qd.ABOUT)))
+        # Help's first item opens the help page.
         self.menu_opens(game, ("F10",))
         game.tool("xdotool", "key", "Left")
         self.menu_under(game, "help")
