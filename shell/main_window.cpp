@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
-#include "rules/probe.h"
 #include "shell/cell_timer.h"
 #include "shell/commands.h"
 #include "shell/end_of_game.h"
