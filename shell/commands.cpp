@@ -29,14 +29,7 @@ MenuExit OpenMenuUnder(const MenuItem (&items)[N], const Rect& button, bool byKe
                           byKeyboard);
 }
 
-void OpenFileMenu() {
-    OpenMenuUnder(FileMenu, FileButtonRect, false);
-}
-void OpenHelpMenu() {
-    OpenMenuUnder(HelpMenu, HelpButtonRect, false);
-}
-
-// The buttons a menu opened by a key steps between with Left and Right, in their order.
+// The buttons Left and Right step between in an open menu, in their order.
 enum MenuButton : int32_t { MenuButtonFile, MenuButtonOptions, MenuButtonHelp, MenuButtonCount };
 
 // The button's menu opened by a key, or its dialog, which has no neighbours to step to.
@@ -50,6 +43,22 @@ MenuExit OpenByKeyboard(int32_t button) {
         RunOptions();
         return MenuExitClosed;
     }
+}
+
+// A menu left by Left or Right hands on to its neighbour, as in a menu bar, until one
+// closes otherwise.
+void StepFrom(int32_t button, MenuExit exit) {
+    while (exit == MenuExitLeft || exit == MenuExitRight) {
+        button = (button + (exit == MenuExitLeft ? MenuButtonCount - 1 : 1)) % MenuButtonCount;
+        exit = OpenByKeyboard(button);
+    }
+}
+
+void OpenFileMenu() {
+    StepFrom(MenuButtonFile, OpenMenuUnder(FileMenu, FileButtonRect, false));
+}
+void OpenHelpMenu() {
+    StepFrom(MenuButtonHelp, OpenMenuUnder(HelpMenu, HelpButtonRect, false));
 }
 
 // By button, in the order of SkinButtons.
@@ -110,17 +119,7 @@ void RunSkinButton(int32_t index, Point p) {
 }
 
 void OpenMenusByKeyboard() {
-    int32_t button = MenuButtonFile;
-    for (;;) {
-        MenuExit exit = OpenByKeyboard(button);
-        if (exit == MenuExitLeft) {
-            button = (button + MenuButtonCount - 1) % MenuButtonCount;
-        } else if (exit == MenuExitRight) {
-            button = (button + 1) % MenuButtonCount;
-        } else {
-            break;
-        }
-    }
+    StepFrom(MenuButtonFile, OpenByKeyboard(MenuButtonFile));
     PaceCellTimer();
 }
 

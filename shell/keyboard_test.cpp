@@ -168,11 +168,39 @@ TEST_F(KeyboardTest, TheMenuKeyOpensFileAndLeftOrRightStepsRoundTheButtons) {
         EXPECT_EQ(at, walk.MenusAt);
         EXPECT_EQ(Fake.OptionsDialogs, walk.OptionsDialogs);
     }
-    // A menu the pointer opens is not one the keyboard opened.
+}
+
+TEST_F(KeyboardTest, AMenuThePointerOpenedStepsToItsNeighboursByKeyToo) {
+    const MenuWalk walks[] = {
+        {"file, closed", {MenuExitClosed}, {55}, 0},
+        {"file, left to help", {MenuExitLeft, MenuExitClosed}, {55, 233}, 0},
+        {"file, right to options", {MenuExitRight}, {55}, 1},
+    };
+    for (const MenuWalk& walk : walks) {
+        SCOPED_TRACE(walk.Name);
+        Fake.Menus.clear();
+        Fake.OptionsDialogs = 0;
+        Fake.MenuExits.assign(walk.Exits.begin(), walk.Exits.end());
+        ClickAt(InFile);
+        std::vector<int32_t> at;
+        for (const RecordedMenu& menu : Fake.Menus) {
+            at.push_back(menu.ScreenPoint.X - WindowPos.X);
+        }
+        EXPECT_EQ(at, walk.MenusAt);
+        EXPECT_EQ(Fake.OptionsDialogs, walk.OptionsDialogs);
+        // Only the menus a key opened start on their first item.
+        ASSERT_FALSE(Fake.Menus.empty());
+        EXPECT_FALSE(Fake.Menus[0].ByKeyboard);
+        for (size_t i = 1; i < Fake.Menus.size(); ++i) {
+            EXPECT_TRUE(Fake.Menus[i].ByKeyboard);
+        }
+    }
+    // Help, right: round to File.
     Fake.Menus.clear();
-    ClickAt(InFile);
-    ASSERT_EQ(Fake.Menus.size(), 1u);
-    EXPECT_FALSE(Fake.Menus[0].ByKeyboard);
+    Fake.MenuExits.assign({MenuExitRight, MenuExitClosed});
+    ClickAt(InHelp);
+    ASSERT_EQ(Fake.Menus.size(), 2u);
+    EXPECT_EQ(Fake.Menus[1].ScreenPoint.X - WindowPos.X, 55);
 }
 
 TEST_F(KeyboardTest, AnItemChosenFromAMenuOpenedByKeyRunsItsCommand) {

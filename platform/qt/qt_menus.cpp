@@ -12,8 +12,8 @@
 
 namespace {
 
-// A menu opened by a key starts on its first item, and Left or Right leaves it for the
-// neighbouring skin button, as in a menu bar. A menu the pointer opened keeps Qt's ways.
+// A menu opened by a key starts on its first item; Left or Right leaves any menu for the
+// neighbouring skin button, as in a menu bar.
 class GameMenu : public QMenu {
   public:
     GameMenu(QWidget* owner, bool byKeyboard) : QMenu(owner), ByKeyboard(byKeyboard) {}
@@ -29,7 +29,7 @@ class GameMenu : public QMenu {
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        if (ByKeyboard && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
             Exit = event->key() == Qt::Key_Left ? MenuExitLeft : MenuExitRight;
             close();
             return;

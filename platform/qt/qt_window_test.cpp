@@ -534,20 +534,19 @@ TEST_F(GameWindowTest, AnItemChosenByKeysRunsAndAMenuThePointerOpenedIgnoresLeft
     EXPECT_FALSE(Window->isVisible());
 }
 
-TEST_F(GameWindowTest, APointersMenuStaysOpenOnLeftAndHasNoItemChosenForIt) {
-    bool stayed = false;
+TEST_F(GameWindowTest, APointersMenuHasNoItemChosenForItAndRightStepsToOptions) {
     QAction* active = nullptr;
     ModalAnswer answer([] { return OpenPopup() != nullptr; },
                        [&] {
                            QMenu* menu = OpenPopup();
                            active = menu->activeAction();
-                           QTest::keyClick(menu, Qt::Key_Left);
-                           stayed = QApplication::activePopupWidget() == menu;
-                           menu->close();
+                           QTest::keyClick(menu, Qt::Key_Right);
                        });
+    ModalAnswer options([] { return ActiveModal<QDialog>() != nullptr; },
+                        [] { ActiveModal<QDialog>()->reject(); });
     Click(Window, Centre(FileButtonRect));
-    ASSERT_TRUE(answer.Answered);
-    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(answer.Answered);
+    EXPECT_TRUE(options.Answered);
     EXPECT_EQ(active, nullptr);
 }
 
