@@ -111,6 +111,12 @@ class KeyboardUnderXvfb(qd.GamesUnderXvfb):
 
     def test_a_whole_game_is_won_and_recorded_from_the_keyboard(self):
         game = self.start()
+        # Level 4 from the Options dialog, reached from File by Right, its field by the keys.
+        self.menu_opens(game, ("F10",))
+        game.tool("xdotool", "key", "Right")
+        options = self.dialog_opens(game, qd.OPTIONS)
+        game.keys(options, *["Down"] * 5, "Return")
+        self.assertTrue(wait_for(lambda: not game.open_dialog()), "Options stayed open")
         self.press(game, "Right")
         self.cursor_at(game, (1, 0))
         self.press(game, "Left")
@@ -122,10 +128,10 @@ class KeyboardUnderXvfb(qd.GamesUnderXvfb):
         self.assertTrue(game.answer(qd.TOP10, top10))
         with open(os.path.join(self.base, "foxres.dat"), "rb") as results:
             rows = qd.decode_results(results.read())
-        # The game starts at the highest level, so its row is the first of level 9.
-        name, moves = qd.table_of(rows, 9)[0]
+        name, moves = qd.table_of(rows, 4)[0]
         self.assertEqual(name, b"Keys")
-        self.assertTrue(9 <= moves < 100, "the row says %d moves" % moves)
+        self.assertTrue(4 <= moves < 100, "the row says %d moves" % moves)
+        self.assertEqual([n for n, _ in qd.table_of(rows, 9)], [b""] * 10)
         # The Top 10 again, from the File menu by key: its second item.
         self.menu_opens(game, ("F10",))
         self.menu_under(game, "file")
