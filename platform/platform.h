@@ -17,6 +17,9 @@
 //   OnPaint (shell/main_window.h)         a paint of the main window
 //   OnDestroy (shell/main_window.h)       the main window went (CloseMainWindow, the system)
 //   OnCommand (shell/commands.h)          a popup menu's choice (TrackPopupMenu)
+//   OnKey (shell/keyboard.h)              a key the game takes, pressed in the main window
+//   CellText, CountersText, SkinButtonName (shell/reader_text.h)
+//                                         what a screen reader says of the main window
 //   PaintTop10 (below)                    a paint of the Top 10 dialog
 //   OnAboutInit, OnAboutTick, OnAboutPaint, OnAboutClose, OnAboutControlPress
 //     (about/about_dialog.h)              the About dialog's life (RunAboutDialog)
@@ -325,18 +328,37 @@ void DrawTextIn(PaintSurface* surface, const Rect& box, const char* text, const 
 void DrawRaisedInnerEdge(PaintSurface* surface, const Rect& box);
 
 // ---------------------------------------------------------------------------------------
+// A screen reader's view of the main window: the board as a table of BoardRows x
+// BoardColumns cells, the counters, the skin buttons, with the texts of shell/reader_text.h.
+// Layers without a screen reader's interface do nothing. Called by the keyboard
+// (shell/keyboard.cpp) and the shell's showing of changes (shell/show_changes.cpp).
+// ---------------------------------------------------------------------------------------
+
+// The keyboard's focus moved to cell (col, row) of the board: a screen reader follows it.
+void FocusBoardCell(int32_t col, int32_t row);
+// Texts of cells or counters changed: a screen reader that shows them asks again.
+void ReaderTextsChanged();
+// Says text once, politely, without moving the focus (a probe's result, a catch, a game won).
+void AnnounceToReader(const char* text);
+
+// ---------------------------------------------------------------------------------------
 // Menus, message boxes and the dialogs. Each runs a modal loop on the main thread in
 // which the cell timer keeps ticking. Called by the commands (shell/commands.cpp) and the
-// end of a game (results/top10.cpp).
+// end of a game (shell/end_of_game.cpp).
 // ---------------------------------------------------------------------------------------
 
 struct MenuItem {
     uint32_t Id;      // 0 for a separator
     const char* Text; // "&" marks the mnemonic
 };
-// Opens a popup menu with its top-left corner at screenPoint. Once it has closed, the
-// chosen item's id reaches OnCommand (the platform may post it); nothing for no choice.
-void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint);
+// How a popup menu closed without a choice: Left or Right asks for the neighbouring skin
+// button's menu or dialog, as in a desktop's menu bar.
+enum MenuExit : int32_t { MenuExitClosed, MenuExitLeft, MenuExitRight };
+// Opens a popup menu with its top-left corner at screenPoint; byKeyboard highlights its
+// first item, as a menu opened by a key does. Once it has closed, the chosen item's id
+// reaches OnCommand (the platform may post it); nothing for no choice. Answers how it closed:
+// MenuExitClosed for a choice, Escape or a click elsewhere.
+MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint, bool byKeyboard);
 
 enum MessageBoxKind : int32_t { MessageInformationOk = 0, MessageQuestionYesNo = 1 };
 // The button that closed a message box; closing it any other way answers Ok for the

@@ -33,6 +33,14 @@ struct Fox {
     uint8_t Caught; // 0 free, 1 caught
 };
 
+// The keyboard's cursor on the board. It starts on cell (0, 0), hidden; a key that moves it
+// shows it, and a use of the pointer on the board hides it again.
+struct BoardCursor {
+    int32_t Col;   // 0..BoardColumns-1
+    int32_t Row;   // 0..BoardRows-1
+    uint8_t Shown; // 1 once a key has moved it, 0 after the pointer is used on the board
+};
+
 // The one record of game globals. Board is [column][row], so it is stored column by column.
 struct GameState {
     BoardCell Board[BoardColumns][BoardRows];
@@ -48,6 +56,7 @@ struct GameState {
     uint8_t CellTimerResting; // 1 while the running timer is stopped: no tick could change anything
     uint32_t RandomSeed;      // the state of GameRandom
     uint32_t CellTimerBeat;   // a TickCount at which the cell timer ticked: its phase
+    BoardCursor Cursor;       // where a key's probe lands (rules/board_cursor.h)
 };
 static_assert(sizeof(GameState::Board) == 400);
 

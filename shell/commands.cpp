@@ -22,16 +22,43 @@ constexpr MenuItem HelpMenu[] = {
     {CmdHelp, "Help"}, {CmdWebSite, "Web site"}, {0, ""}, {CmdAbout, "About"}};
 
 // A menu opens at its button's left edge and bottom, in screen terms.
-template <int32_t N> void OpenMenuUnder(const MenuItem (&items)[N], const Rect& button) {
+template <int32_t N>
+MenuExit OpenMenuUnder(const MenuItem (&items)[N], const Rect& button, bool byKeyboard) {
     Rect window = MainWindowScreenRect();
-    TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom});
+    return TrackPopupMenu(items, N, Point{window.Left + button.Left, window.Top + button.Bottom},
+                          byKeyboard);
+}
+
+// The buttons Left and Right step between in an open menu, in their order.
+enum MenuButton : int32_t { MenuButtonFile, MenuButtonOptions, MenuButtonHelp, MenuButtonCount };
+
+// The button's menu opened by a key, or its dialog, which has no neighbours to step to.
+MenuExit OpenByKeyboard(int32_t button) {
+    switch (button) {
+    case MenuButtonFile:
+        return OpenMenuUnder(FileMenu, FileButtonRect, true);
+    case MenuButtonHelp:
+        return OpenMenuUnder(HelpMenu, HelpButtonRect, true);
+    default:
+        RunOptions();
+        return MenuExitClosed;
+    }
+}
+
+// A menu left by Left or Right hands on to its neighbour, as in a menu bar, until one
+// closes otherwise.
+void StepFrom(int32_t button, MenuExit exit) {
+    while (exit == MenuExitLeft || exit == MenuExitRight) {
+        button = (button + (exit == MenuExitLeft ? MenuButtonCount - 1 : 1)) % MenuButtonCount;
+        exit = OpenByKeyboard(button);
+    }
 }
 
 void OpenFileMenu() {
-    OpenMenuUnder(FileMenu, FileButtonRect);
+    StepFrom(MenuButtonFile, OpenMenuUnder(FileMenu, FileButtonRect, false));
 }
 void OpenHelpMenu() {
-    OpenMenuUnder(HelpMenu, HelpButtonRect);
+    StepFrom(MenuButtonHelp, OpenMenuUnder(HelpMenu, HelpButtonRect, false));
 }
 
 // By button, in the order of SkinButtons.
@@ -89,6 +116,21 @@ void RunSkinButton(int32_t index, Point p) {
         return;
     }
     ButtonActions[index - 1]();
+}
+
+void OpenMenusByKeyboard() {
+    StepFrom(MenuButtonFile, OpenByKeyboard(MenuButtonFile));
+    PaceCellTimer();
+}
+
+void ChooseNewGame() {
+    OnCommand(CmdNewGame);
+}
+void ChooseHelp() {
+    OnCommand(CmdHelp);
+}
+void ChooseExit() {
+    OnCommand(CmdExit);
 }
 
 void OnCommand(uint32_t id) {

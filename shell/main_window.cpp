@@ -1,13 +1,16 @@
 // The main window: creation from the skin, the hit test, the skin buttons' states and input.
 #include "shell/main_window.h"
 
+#include <string>
+
 #include "platform/platform.h"
 #include "rules/cell_tick.h"
 #include "rules/game_state.h"
-#include "rules/probe.h"
 #include "shell/cell_timer.h"
 #include "shell/commands.h"
 #include "shell/end_of_game.h"
+#include "shell/keyboard.h"
+#include "shell/reader_text.h"
 #include "shell/show_changes.h"
 #include "shell/startup.h"
 #include "skin/painter.h"
@@ -89,6 +92,9 @@ void OnPointerMove(Point p) {
 
 void OnPointerPress(Point p) {
     CapturePointer();
+    if (PtInRect(BoardRect, p)) {
+        HideBoardCursor();
+    }
     for (int32_t i = 0; i < SkinButtonCount; ++i) {
         if (PtInRect(SkinButtons[i].Rect, p)) {
             SetButtonState(i, StatePressed);
@@ -108,8 +114,7 @@ void OnPointerRelease(Point p) {
         }
     }
     if (Game.FoxesLeft != 0 && PtInRect(BoardRect, p)) {
-        ShowChanges(
-            ProbeCell((p.X - BoardRect.Left) / CellPitchX, (p.Y - BoardRect.Top) / CellPitchY));
+        ShowProbe((p.X - BoardRect.Left) / CellPitchX, (p.Y - BoardRect.Top) / CellPitchY);
     }
     PaceCellTimer();
 }
@@ -134,6 +139,8 @@ void OnCellTimer() {
         UpdateNow();
     }
     if (changes.Won) {
+        std::string said = "All foxes caught. " + CountersText();
+        AnnounceToReader(said.c_str());
         RecordResult();
     }
     Game.Busy = 0;

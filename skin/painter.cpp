@@ -33,6 +33,11 @@ constexpr int32_t MaxCount = 9;
 // The last frame of the cover; later frames show the cell's kind growing.
 constexpr int32_t LastCoverFrame = 8;
 
+// The keyboard's cursor: a yellow band between two black lines around its cell's sprite,
+// which stands out on the green cover, the light open cells and the fox alike.
+constexpr int32_t CursorRingCount = 4;
+constexpr uint32_t CursorRingColours[CursorRingCount] = {0x000000, 0xFFD400, 0xFFD400, 0x000000};
+
 constexpr uint32_t CounterTextColour = 0xFFFFFF;
 constexpr uint32_t CounterBackColour = 0x000000;
 
@@ -135,6 +140,45 @@ void DrawCells(const Rect& clip) {
     }
 }
 
+// Fills area with colour where it lies inside clip and the back buffer.
+void FillArea(const Rect& area, uint32_t colour, const Rect& clip) {
+    int32_t left = std::max({area.Left, clip.Left, 0});
+    int32_t top = std::max({area.Top, clip.Top, 0});
+    int32_t right = std::min({area.Right, clip.Right, BackBuffer.Width});
+    int32_t bottom = std::min({area.Bottom, clip.Bottom, BackBuffer.Height});
+    if (left >= right) {
+        return;
+    }
+    for (int32_t y = top; y < bottom; ++y) {
+        std::fill(BackBuffer.Pixels + y * BackBuffer.Width + left,
+                  BackBuffer.Pixels + y * BackBuffer.Width + right, colour);
+    }
+}
+
+bool CursorShownOn(int32_t col, int32_t row) {
+    return Game.Cursor.Shown != 0 && Game.Cursor.Col == col && Game.Cursor.Row == row;
+}
+
+// Over the cells and under the small digits, which keep their counts readable.
+void DrawCursor(const Rect& clip) {
+    const BoardCursor& cursor = Game.Cursor;
+    if (cursor.Shown == 0 || cursor.Col < 0 || cursor.Col >= BoardColumns || cursor.Row < 0 ||
+        cursor.Row >= BoardRows) {
+        return;
+    }
+    Rect ring = CellSpriteRect(cursor.Col, cursor.Row);
+    if (!Overlaps(ring, clip)) {
+        return;
+    }
+    for (uint32_t colour : CursorRingColours) {
+        FillArea(Rect{ring.Left, ring.Top, ring.Right, ring.Top + 1}, colour, clip);
+        FillArea(Rect{ring.Left, ring.Bottom - 1, ring.Right, ring.Bottom}, colour, clip);
+        FillArea(Rect{ring.Left, ring.Top, ring.Left + 1, ring.Bottom}, colour, clip);
+        FillArea(Rect{ring.Right - 1, ring.Top, ring.Right, ring.Bottom}, colour, clip);
+        ring = Rect{ring.Left + 1, ring.Top + 1, ring.Right - 1, ring.Bottom - 1};
+    }
+}
+
 // The settled cell under a fox, or null when the fox's cell is off the board or still
 // animating; only settled fox cells carry small digits.
 const BoardCell* SettledFoxCell(const Fox& fox) {
@@ -214,16 +258,17 @@ struct CellPicture {
     int32_t Frame; // with Kind, the tile
     int32_t Green; // -1: none
     int32_t Red;   // -1: none
+    bool Cursor;   // the keyboard's cursor is drawn on it
 };
 
 bool operator==(const CellPicture& a, const CellPicture& b) {
     return a.Known == b.Known && a.Kind == b.Kind && (a.Kind < 0 || a.Frame == b.Frame) &&
-           a.Green == b.Green && a.Red == b.Red;
+           a.Green == b.Green && a.Red == b.Red && a.Cursor == b.Cursor;
 }
 
 CellPicture PictureOf(int32_t col, int32_t row) {
     const BoardCell& cell = Game.Board[col][row];
-    CellPicture picture{true, CellKind(col, row), cell.Frame, -1, -1};
+    CellPicture picture{true, CellKind(col, row), cell.Frame, -1, -1, CursorShownOn(col, row)};
     if (picture.Kind >= 0 && cell.Frame <= LastCoverFrame) {
         picture.Kind = 0; // every cell looks alike under its cover
     }
@@ -296,6 +341,7 @@ void ComposeArea(const Rect& area) {
         CopyArea(BackBuffer, Point{area.Left, area.Top}, SkinBitmap, Point{area.Left, area.Top},
                  Size{RectWidth(area), RectHeight(area)}, area);
         DrawCells(area);
+        DrawCursor(area);
         DrawFoxDigits(area);
         DrawButtonFaces(area);
     }

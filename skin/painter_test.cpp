@@ -13,6 +13,7 @@
 #include "platform/fake/fake_platform.h"
 #include "results/results_file.h"
 #include "rules/game_state.h"
+#include "shell/keyboard.h"
 #include "shell/main_window.h"
 #include "skin/painter_internal.h"
 #include "skin/skin_buttons.h"
@@ -672,6 +673,122 @@ TEST_F(Painter, TheScreenShowsTheWholeFrameAfterEveryStepOfAGame) {
         probed = action == 2 || (probed && action != 3);
         ASSERT_TRUE(ScreenShowsTheWholeFrame(screen, probed)) << "step " << step;
     }
+    EXPECT_GT(Game.MoveCount, 0);
+}
+
+// The cursor's four rings, outermost first, around its cell's whole sprite.
+constexpr uint32_t CursorRings[4] = {0x000000, 0xFFD400, 0xFFD400, 0x000000};
+
+// The ring of the sprite at (sx, sy) within a 33 x 31 sprite, or -1 inside the rings.
+int32_t RingAt(int32_t sx, int32_t sy) {
+    int32_t ring = std::min({sx, sy, 32 - sx, 30 - sy});
+    return ring < 4 ? ring : -1;
+}
+
+TEST_F(Painter, TheCursorFramesItsCellUnderTheSmallDigitsAndOnlyOnceShown) {
+    AddFox(3, 5, true);
+    SetCell(3, 5, 6, 17, FlagCaughtShown);
+    SetCell(4, 5, 2, 12);
+    ComposeFrame();
+    std::vector<uint32_t> without(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427);
+    Game.Cursor = BoardCursor{3, 5, 0};
+    ComposeFrame();
+    EXPECT_TRUE(std::equal(without.begin(), without.end(), BackBuffer.Pixels))
+        << "a hidden cursor changed the frame";
+
+    const Point cells[] = {{3, 5}, {4, 5}, {0, 0}, {9, 9}};
+    for (Point cell : cells) {
+        SCOPED_TRACE(testing::Message() << cell.X << "," << cell.Y);
+        Game.Cursor = BoardCursor{cell.X, cell.Y, 1};
+        ComposeFrame();
+        Point at = CellOrigin(cell.X, cell.Y);
+        bool fox = cell.X == 3 && cell.Y == 5;
+        EXPECT_TRUE(PixelsAre(Rect{0, 0, 362, 427}, [&](int32_t x, int32_t y) {
+            int32_t sx = x - at.X, sy = y - at.Y;
+            bool inSprite = sx >= 0 && sx < 33 && sy >= 0 && sy < 31;
+            bool digit = fox && sx < 10 && (sy < 12 || (sy >= 16 && sy < 28));
+            if (!inSprite || RingAt(sx, sy) < 0 || digit) {
+                return without[static_cast<size_t>(y * 362 + x)];
+            }
+            return CursorRings[RingAt(sx, sy)];
+        }));
+    }
+}
+
+TEST_F(Painter, ACursorRecordOffTheBoardDrawsNothing) {
+    ComposeFrame();
+    std::vector<uint32_t> without(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427);
+    for (BoardCursor cursor : {BoardCursor{-1, 0, 1}, BoardCursor{10, 3, 1}, BoardCursor{2, 10, 1},
+                               BoardCursor{0, INT32_MIN, 1}}) {
+        Game.Cursor = cursor;
+        ComposeFrame();
+        EXPECT_TRUE(std::equal(without.begin(), without.end(), BackBuffer.Pixels));
+    }
+}
+
+TEST_F(Painter, AnAreaThroughTheCursorIsComposedAsTheWholeFrameShowsIt) {
+    SetCell(2, 3, 4, 17);
+    SetCell(3, 3, 1, 12);
+    Game.Cursor = BoardCursor{2, 3, 1};
+    ComposeFrame();
+    std::vector<uint32_t> whole(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427);
+    // The cell at (84, 188): areas that take only one side of its rings, a corner, a single
+    // pixel, the neighbour it overlaps, and none of it.
+    const Rect areas[] = {{84, 188, 117, 219},  {84, 188, 85, 219}, {116, 190, 130, 200},
+                          {90, 218, 100, 240},  {80, 180, 87, 191}, {100, 200, 101, 201},
+                          {116, 188, 149, 219}, {0, 0, 50, 50},     {88, 192, 110, 214}};
+    for (const Rect& area : areas) {
+        SCOPED_TRACE(testing::Message()
+                     << area.Left << "," << area.Top << "," << area.Right << "," << area.Bottom);
+        std::fill(BackBuffer.Pixels, BackBuffer.Pixels + 362 * 427, FillerId << 20);
+        ComposeArea(area);
+        EXPECT_TRUE(PixelsAre(Rect{0, 0, 362, 427}, [&](int32_t x, int32_t y) {
+            return PtInRect(area, Point{x, y}) ? whole[static_cast<size_t>(y * 362 + x)]
+                                               : FillerId << 20;
+        }));
+    }
+}
+
+TEST_F(Painter, TheScreenShowsTheWholeFrameAfterEveryKeyAndClick) {
+    // Keys that move the cursor and probe, mixed with clicks on the board that hide it and
+    // timer ticks, with the window shown only what is asked for.
+    const GameKey keys[] = {KeyLeft, KeyRight,  KeyUp,       KeyDown, KeyHome,
+                            KeyEnd,  KeyPageUp, KeyPageDown, KeyProbe};
+    const Point places[] = {{100, 200}, {336, 396}, {20, 98}, {180, 250}, {5, 5}};
+    ResultsPath.clear();
+    Game.Level = 9;
+    Fake.Now = 999;
+    DealNewGame();
+    Screen screen;
+    screen.PaintAsked();
+    uint32_t random = 11;
+    auto next = [&random](uint32_t bound) {
+        random = random * 1103515245u + 12345u;
+        return (random >> 16) % bound;
+    };
+    bool probed = false;
+    bool shown = false;
+    for (int32_t step = 0; step < 800; ++step) {
+        uint32_t action = next(4);
+        GameState before = Game;
+        if (action == 0) {
+            Point p = places[next(sizeof places / sizeof places[0])];
+            Fake.Pointer = p;
+            OnPointerPress(p);
+            OnPointerRelease(p);
+        } else if (action == 1) {
+            OnCellTimer();
+        } else {
+            OnKey(keys[next(sizeof keys / sizeof keys[0])]);
+        }
+        shown = shown || Game.Cursor.Shown != 0;
+        screen.PaintAsked();
+        // A probe shows on the board with the next tick; until then only its counters do.
+        bool probedNow = std::memcmp(before.Board, Game.Board, sizeof Game.Board) != 0;
+        probed = action != 1 && (probed || probedNow);
+        ASSERT_TRUE(ScreenShowsTheWholeFrame(screen, probed)) << "step " << step;
+    }
+    EXPECT_TRUE(shown);
     EXPECT_GT(Game.MoveCount, 0);
 }
 

@@ -228,6 +228,34 @@ the board. It stays on top of other windows. A button acts when you release the 
 it, so you can still slide off a button you pressed by mistake.</p>
 </section>
 
+<section id="keyboard">
+<h2>Keyboard</h2>
+<p>The whole game can be played without a mouse. The first arrow key shows a gold frame, the
+cursor, on a cell of the board; using the mouse on the board hides it again.</p>
+<table>
+<tr><th>Key</th><th>What it does</th></tr>
+<tr><td><kbd>&larr;</kbd> <kbd>&rarr;</kbd> <kbd>&uarr;</kbd> <kbd>&darr;</kbd></td>
+<td>moves the cursor one cell; it stops at the edge of the board</td></tr>
+<tr><td><kbd>Home</kbd> <kbd>End</kbd></td><td>the first and the last cell of the row</td></tr>
+<tr><td><kbd>Page Up</kbd> <kbd>Page Down</kbd></td><td>the top and the bottom cell of the
+column</td></tr>
+<tr><td><kbd>Space</kbd> or <kbd>Enter</kbd></td><td>probes the cell under the cursor, just
+as a click there does</td></tr>
+<tr><td><kbd>F10</kbd></td><td>opens the <span class="btn">File</span> menu; in an open menu
+<kbd>&larr;</kbd> and <kbd>&rarr;</kbd> go on to <span class="btn">Help</span> and
+<span class="btn">Options</span>, <kbd>&uarr;</kbd> <kbd>&darr;</kbd> and <kbd>Enter</kbd>
+choose an item, <kbd>Esc</kbd> closes it</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>N</kbd></td><td>a new game (asks first while foxes are still
+free)</td></tr>
+<tr><td><kbd>F1</kbd></td><td>this page</td></tr>
+<tr><td><kbd>Ctrl</kbd>+<kbd>Q</kbd></td><td>closes the game</td></tr>
+</table>
+<p>Every dialog works with <kbd>Tab</kbd>, the arrows, <kbd>Enter</kbd> and <kbd>Esc</kbd>.
+A screen reader can follow the board on Linux and in the browser: it reads each cell
+("closed", "3", "fox caught, 2 in sight"), follows the cursor, and says what each probe
+found and when the last fox is caught.</p>
+</section>
+
 </main>
 <footer>Quenmire 0.5 Beta &middot; The Quenmire developers</footer>
 """

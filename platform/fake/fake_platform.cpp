@@ -293,12 +293,16 @@ void NoteModalOpen() {
 }
 } // namespace
 
-void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
-    Fake.Menus.push_back(RecordedMenu{std::vector<MenuItem>(items, items + count), screenPoint});
+MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint, bool byKeyboard) {
+    Fake.Menus.push_back(
+        RecordedMenu{std::vector<MenuItem>(items, items + count), screenPoint, byKeyboard});
     uint32_t choice = 0;
     if (TakeFront(Fake.MenuChoices, &choice) && choice != 0 && Fake.CommandSink != nullptr) {
         Fake.CommandSink(choice);
     }
+    MenuExit exit = MenuExitClosed;
+    TakeFront(Fake.MenuExits, &exit);
+    return exit;
 }
 
 MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
@@ -500,4 +504,16 @@ void JoinPlatformThread(PlatformThread* thread) {
 void SleepMilliseconds(uint32_t milliseconds) {
     ++FakeAbout.Sleeps;
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void FocusBoardCell(int32_t col, int32_t row) {
+    Fake.FocusedCells.push_back(Point{col, row});
+}
+
+void ReaderTextsChanged() {
+    ++Fake.ReaderTextChanges;
+}
+
+void AnnounceToReader(const char* text) {
+    Fake.Announcements.push_back(text != nullptr ? text : "");
 }

@@ -26,6 +26,7 @@ struct TextDraw {
 struct RecordedMenu {
     std::vector<MenuItem> Items;
     Point ScreenPoint;
+    bool ByKeyboard;
 };
 
 struct RecordedMessageBox {
@@ -83,6 +84,10 @@ struct FakePlatform {
     // Menus and dialogs, answered from these queues (empty: the default answer).
     std::vector<RecordedMenu> Menus;
     std::deque<uint32_t> MenuChoices;        // 0 closes without a choice
+    std::deque<MenuExit> MenuExits;          // how each menu closes; MenuExitClosed when empty
+    std::vector<Point> FocusedCells;         // FocusBoardCell's cells, as (col, row)
+    int32_t ReaderTextChanges = 0;           // ReaderTextsChanged calls
+    std::vector<std::string> Announcements;  // AnnounceToReader's texts
     void (*CommandSink)(uint32_t) = nullptr; // where a chosen item goes (the shell's OnCommand)
     std::vector<RecordedMessageBox> MessageBoxes;
     std::deque<MessageAnswer> MessageBoxAnswers; // default AnswerNo for questions, AnswerOk else

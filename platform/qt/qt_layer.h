@@ -9,7 +9,9 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shell/keyboard.h"
 
+class QKeyEvent;
 class QPainter;
 class QWidget;
 
@@ -31,6 +33,9 @@ inline QRect ToQRect(const Rect& r) {
 // The main window, owner of every dialog, menu and message box; null before
 // CreatePlatformWindow and after the window is gone.
 QWidget* MainWindowWidget();
+
+// The game's key for a key event of the main window; false for a key the game does not take.
+bool GameKeyOf(const QKeyEvent* event, GameKey* key);
 
 // Follows the pointer through the window's own events, for PointerPosition.
 void WatchPointer(QWidget* window);

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -38,6 +39,8 @@ class GameWindow : public QWidget {
         // or stops later still shows the same outline and the same pixels.
         setAttribute(Qt::WA_TranslucentBackground, WantsTranslucentWindow());
         setMouseTracking(true);
+        // The window itself takes the keys: it has no child to hand them to.
+        setFocusPolicy(Qt::StrongFocus);
     }
 
     // What has been marked for painting and not painted yet, as UpdateNow needs to know.
@@ -117,6 +120,18 @@ class GameWindow : public QWidget {
         const QPoint releasedAt = event->position().toPoint();
         OnPointerRelease(Point{releasedAt.x(), releasedAt.y()});
     }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        GameKey key;
+        if (GameKeyOf(event, &key) && OnKey(key)) {
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    // Tab and Backtab are keys of no game here, not a move of the focus out of the window.
+    bool focusNextPrevChild(bool) override { return false; }
 
     void enterEvent(QEnterEvent*) override { PointerAway = false; }
     void leaveEvent(QEvent*) override { PointerAway = true; }

@@ -1,4 +1,4 @@
-// Tests of the real main window on Qt (offscreen): clicks, menus, the New Game question,
+// Tests of the real main window on Qt (offscreen): clicks, keys, menus, the New Game question,
 // the Options dialog, dragging and closing, driven the way a player drives them.
 #include <QAbstractButton>
 #include <QApplication>
@@ -426,6 +426,143 @@ TEST_F(GameWindowTest, CloseButtonEndsTheLoopWithCodeZero) {
 
 TEST_F(GameWindowTest, ExitCommandEndsTheLoopWithCodeZero) {
     QTimer::singleShot(0, [] { OnCommand(CmdExit); });
+    EXPECT_EQ(RunMessageLoop(), 0);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+// A key pressed in the main window, as Qt delivers it.
+void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(window, key, modifiers);
+}
+
+struct KeyCase {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int32_t Col, Row; // where the cursor then stands, from (4, 4)
+};
+
+TEST_F(GameWindowTest, TheWindowsKeysMoveTheCursorAndOthersAreLeftAlone) {
+    const KeyCase cases[] = {
+        {"left", Qt::Key_Left, Qt::NoModifier, 3, 4},
+        {"right", Qt::Key_Right, Qt::NoModifier, 5, 4},
+        {"up", Qt::Key_Up, Qt::NoModifier, 4, 3},
+        {"down", Qt::Key_Down, Qt::NoModifier, 4, 5},
+        {"home", Qt::Key_Home, Qt::NoModifier, 0, 4},
+        {"end", Qt::Key_End, Qt::NoModifier, 9, 4},
+        {"page up", Qt::Key_PageUp, Qt::NoModifier, 4, 0},
+        {"page down", Qt::Key_PageDown, Qt::NoModifier, 4, 9},
+        {"the keypad's arrow", Qt::Key_Left, Qt::KeypadModifier, 3, 4},
+        {"shift with an arrow", Qt::Key_Left, Qt::ShiftModifier, 4, 4},
+        {"ctrl with an arrow", Qt::Key_Right, Qt::ControlModifier, 4, 4},
+        {"a letter", Qt::Key_A, Qt::NoModifier, 4, 4},
+        {"tab", Qt::Key_Tab, Qt::NoModifier, 4, 4},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Game.Cursor = BoardCursor{4, 4, 1};
+        Key(Window, c.Key, c.Modifiers);
+        EXPECT_EQ(Game.Cursor.Col, c.Col);
+        EXPECT_EQ(Game.Cursor.Row, c.Row);
+        EXPECT_TRUE(Window->hasFocus() || QApplication::focusWidget() == nullptr);
+    }
+}
+
+TEST_F(GameWindowTest, SpaceAndEnterProbeTheCursorsCellAndAClickHidesIt) {
+    Game.Cursor = BoardCursor{0, 0, 0};
+    Key(Window, Qt::Key_Right);
+    Key(Window, Qt::Key_Space);
+    EXPECT_EQ(Game.MoveCount, 1);
+    EXPECT_NE(Game.Board[1][0].Frame, FrameClosed);
+    Key(Window, Qt::Key_Down);
+    Key(Window, Qt::Key_Return);
+    Key(Window, Qt::Key_Down);
+    Key(Window, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_NE(Game.Board[1][1].Frame, FrameClosed);
+    EXPECT_NE(Game.Board[1][2].Frame, FrameClosed);
+    ASSERT_EQ(Game.Cursor.Shown, 1);
+    Click(Window, CellCentre(8, 8));
+    EXPECT_EQ(Game.Cursor.Shown, 0);
+}
+
+// The popup menu that is open, or null.
+QMenu* OpenPopup() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+TEST_F(GameWindowTest, F10OpensFileOnItsFirstItemAndLeftAndRightStepToTheNeighbours) {
+    QStringList firstItems;
+    QString activeFirst;
+    bool optionsOpened = false;
+    // File, Left: Help; Help, Left: Options, whose dialog is cancelled.
+    ModalAnswer file([] { return OpenPopup() != nullptr; },
+                     [&] {
+                         QMenu* menu = OpenPopup();
+                         firstItems << menu->actions().first()->text();
+                         activeFirst = menu->activeAction() ? menu->activeAction()->text() : "";
+                         QTest::keyClick(menu, Qt::Key_Left);
+                     });
+    ModalAnswer help([&] { return file.Answered && OpenPopup() != nullptr; },
+                     [&] {
+                         QMenu* menu = OpenPopup();
+                         firstItems << menu->actions().first()->text();
+                         QTest::keyClick(menu, Qt::Key_Left);
+                     });
+    ModalAnswer options([] { return ActiveModal<QDialog>() != nullptr; },
+                        [&] {
+                            optionsOpened = true;
+                            ActiveModal<QDialog>()->reject();
+                        });
+    Key(Window, Qt::Key_F10);
+    WaitUntil([&] { return options.Answered; });
+    EXPECT_EQ(firstItems, QStringList({"&New Game", "Help"}));
+    EXPECT_EQ(activeFirst, QStringLiteral("&New Game"));
+    EXPECT_TRUE(optionsOpened);
+    EXPECT_EQ(Game.Level, HighestLevel);
+}
+
+TEST_F(GameWindowTest, AnItemChosenByKeysRunsAndAMenuThePointerOpenedIgnoresLeft) {
+    ModalAnswer choose([] { return OpenPopup() != nullptr; },
+                       [] {
+                           QMenu* menu = OpenPopup();
+                           QTest::keyClick(menu, Qt::Key_Down); // Top 10
+                           QTest::keyClick(menu, Qt::Key_Down); // past the separator: Exit
+                           QTest::keyClick(menu, Qt::Key_Return);
+                       });
+    QTimer::singleShot(0, [this] { Key(Window, Qt::Key_F10); });
+    EXPECT_EQ(RunMessageLoop(), 0);
+    EXPECT_FALSE(Window->isVisible());
+}
+
+TEST_F(GameWindowTest, APointersMenuHasNoItemChosenForItAndRightStepsToOptions) {
+    QAction* active = nullptr;
+    ModalAnswer answer([] { return OpenPopup() != nullptr; },
+                       [&] {
+                           QMenu* menu = OpenPopup();
+                           active = menu->activeAction();
+                           QTest::keyClick(menu, Qt::Key_Right);
+                       });
+    ModalAnswer options([] { return ActiveModal<QDialog>() != nullptr; },
+                        [] { ActiveModal<QDialog>()->reject(); });
+    Click(Window, Centre(FileButtonRect));
+    EXPECT_TRUE(answer.Answered);
+    EXPECT_TRUE(options.Answered);
+    EXPECT_EQ(active, nullptr);
+}
+
+TEST_F(GameWindowTest, CtrlNAsksFirstAndCtrlQEnds) {
+    Key(Window, Qt::Key_Right);
+    Key(Window, Qt::Key_Space);
+    bool asked = false;
+    ModalAnswer question([] { return ActiveModal<QMessageBox>() != nullptr; },
+                         [&] {
+                             asked = true;
+                             ActiveModal<QMessageBox>()->button(QMessageBox::No)->click();
+                         });
+    Key(Window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Game.MoveCount, 1);
+    QTimer::singleShot(0, [this] { Key(Window, Qt::Key_Q, Qt::ControlModifier); });
     EXPECT_EQ(RunMessageLoop(), 0);
     EXPECT_FALSE(Window->isVisible());
 }

@@ -52,9 +52,10 @@ constexpr int32_t PageButtonYes = 6;
 
 } // namespace
 
-void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
+MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint, bool byKeyboard) {
+    (void)byKeyboard; // the first item is highlighted with keyboard play
     if (items == nullptr || count <= 0) {
-        return;
+        return MenuExitClosed;
     }
     int32_t ids[16];
     const char* texts[16];
@@ -70,6 +71,7 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     if (chosen != 0) {
         PostWebEvent(EventCommand, chosen);
     }
+    return MenuExitClosed;
 }
 
 MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {

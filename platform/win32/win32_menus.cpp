@@ -3,10 +3,11 @@
 
 // Without TPM_RETURNCMD the chosen item arrives as WM_COMMAND to the main window, and from
 // there at OnCommand, once the menu has closed.
-void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
+MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint, bool byKeyboard) {
+    (void)byKeyboard; // the first item is highlighted with keyboard play
     HMENU menu = CreatePopupMenu();
     if (menu == nullptr) {
-        return;
+        return MenuExitClosed;
     }
     for (int32_t i = 0; i < count; ++i) {
         if (items[i].Id == 0) {
@@ -17,6 +18,7 @@ void TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint) {
     }
     TrackPopupMenuEx(menu, 0, screenPoint.X, screenPoint.Y, MainWindow, nullptr);
     DestroyMenu(menu);
+    return MenuExitClosed;
 }
 
 MessageAnswer ShowMessageBox(const char* text, const char* caption, MessageBoxKind kind) {
