@@ -123,6 +123,12 @@ class GameWindow : public QWidget {
 
     void keyPressEvent(QKeyEvent* event) override {
         GameKey key;
+        if (GameKeyOf(event, &key) && key == KeyProbe && event->isAutoRepeat()) {
+            // A held key probes once: the repeats of an Enter that closed a dialog are not
+            // a probe of the board behind it.
+            event->accept();
+            return;
+        }
         if (GameKeyOf(event, &key) && OnKey(key)) {
             event->accept();
             return;
