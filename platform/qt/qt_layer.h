@@ -32,6 +32,9 @@ inline QRect ToQRect(const Rect& r) {
 // CreatePlatformWindow and after the window is gone.
 QWidget* MainWindowWidget();
 
+// Makes window's accessible interface the game's (the board, the counters, the buttons).
+void WatchReader(QWidget* window);
+
 // Follows the pointer through the window's own events, for PointerPosition.
 void WatchPointer(QWidget* window);
 // The pointer's screen position as the window's last event carried it, while it is known
