@@ -123,8 +123,8 @@ class LineAccessible : public PartAccessible {
     }
     // The status line has no place of its own on the skin: it stands where the counters are.
     QRect rect() const override {
-        return ScreenRect(Rect{MovesTextRect.Left, MovesTextRect.Top, FoxesLeftRect.Right,
-                               FoxesLeftRect.Bottom});
+        return ScreenRect(
+            Rect{MovesTextRect.Left, MovesTextRect.Top, FoxesLeftRect.Right, FoxesLeftRect.Bottom});
     }
     QAccessible::Role role() const override {
         return Status ? QAccessible::StatusBar : QAccessible::StaticText;
