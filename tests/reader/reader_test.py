@@ -210,6 +210,11 @@ class ReaderTest(qd.GamesUnderXvfb):
                                         lambda source: source.getIndexInParent() == index
                                         and source.getRole() == pyatspi.ROLE_TABLE_CELL)),
             "no name change of the probed cell was sent")
+        # Only cells whose text changed are told of: a closed one never.
+        told = {event.source.getIndexInParent() for event in self.events
+                if event.type == "object:property-change:accessible-name"
+                and event.source.getRole() == pyatspi.ROLE_TABLE_CELL}
+        self.assertEqual([i for i in told if board[i].name == "closed"], [])
         status = self.part(frame, pyatspi.ROLE_STATUS_BAR)[0]
         self.assertTrue(
             wait_for(lambda: self.heard("object:property-change:accessible-name",
