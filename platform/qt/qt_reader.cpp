@@ -89,7 +89,13 @@ class ButtonAccessible : public PartAccessible, public QAccessibleActionInterfac
                                                  : nullptr;
     }
     QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    // F10 in the main window opens File's menu, as pressing the button does.
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name != pressAction() || Index != 0) {
+            return {};
+        }
+        return {QStringLiteral("F10")};
+    }
     void doAction(const QString& name) override {
         if (name != pressAction()) {
             return;
@@ -377,6 +383,10 @@ void WatchReader(QWidget* window) {
     if (!installed) {
         installed = true;
         QAccessible::installFactory(MakeAccessible);
+    }
+    // Without a reader nothing has been asked of the window yet, and nothing is made now.
+    if (!QAccessible::isActive()) {
+        return;
     }
     // An interface made for the window before it was known as the game's is let go.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(window);
