@@ -254,4 +254,9 @@ class ReaderTest(qd.GamesUnderXvfb):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    outcome = unittest.main(exit=False).result
+    if not outcome.wasSuccessful():
+        sys.exit(1)
+    # Without a reader's parts nothing was read: ctest says skipped, not passed.
+    if outcome.skipped and len(outcome.skipped) >= outcome.testsRun:
+        sys.exit(77)
