@@ -36,6 +36,8 @@ QWidget* MainWindowWidget();
 
 // The game's key for a key event of the main window; false for a key the game does not take.
 bool GameKeyOf(const QKeyEvent* event, GameKey* key);
+// Makes window's accessible interface the game's (the board, the counters, the buttons).
+void WatchReader(QWidget* window);
 
 // Follows the pointer through the window's own events, for PointerPosition.
 void WatchPointer(QWidget* window);

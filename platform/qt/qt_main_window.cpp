@@ -189,6 +189,7 @@ bool CreatePlatformWindow(const char* className, const char* title) {
     // be given a default size of its own when shown).
     Window->setGeometry(0, 0, 1, 1);
     WatchPointer(Window);
+    WatchReader(Window);
     return true;
 }
 
