@@ -8,6 +8,7 @@ and tells the reader; the focus follows the keyboard's cursor.
 """
 import ctypes
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -198,8 +199,10 @@ class ReaderTest(qd.GamesUnderXvfb):
         self.assertTrue(wait_for(lambda: self.cell(board, col, row).name != "closed"),
                         "the probed cell still reads closed")
         text = self.cell(board, col, row).name
-        self.assertTrue(text == "fox caught" or text in "0123456789", text)
-        foxes = 8 if text == "fox caught" else 9
+        # A count, or the catch with what the fox's cell still sees ("fox caught, 2 in sight").
+        caught = re.fullmatch(r"(fox|\d of \d foxes) caught, \d in sight", text) is not None
+        self.assertTrue(caught or re.fullmatch(r"\d", text), text)
+        foxes = 8 if caught else 9
         counters = self.part(frame, pyatspi.ROLE_LABEL)[0]
         self.assertTrue(wait_for(lambda: counters.name == "Moves 1, foxes %d" % foxes),
                         counters.name)
