@@ -96,6 +96,7 @@ async function goToCell(page, col, row) {
 // Probing the cells of columns and rows 0..8 again and again from the keyboard, with Space
 // and Enter in turn, catches every fox. Gives the caption of the dialog the end opened.
 async function winGameByKeys(page) {
+  const before = await page.evaluate(() => document.getElementById('counters').textContent);
   let shown = null;
   for (let pass = 0; pass < 6 && !shown; ++pass) {
     await goToCell(page, 0, 0);
@@ -111,6 +112,9 @@ async function winGameByKeys(page) {
       }
     }
     shown = shown || await waitFor('the end of the game', () => topDialog(page), 3000).catch(() => null);
+    if (!shown && pass === 0 && (await page.evaluate(() => document.getElementById('counters').textContent)) === before) {
+      throw new Error('the keys probed nothing');
+    }
   }
   return shown;
 }
@@ -176,6 +180,12 @@ async function main() {
       assert.ok(buttons.every((name) => name.length > 0), JSON.stringify(buttons));
       const counters = await page.evaluate(() => document.getElementById('counters').textContent);
       assert.match(counters, /\b0\b.*\b9\b/, 'no move yet, nine foxes');
+      // A reader's press of a button does what a click does: the second one is Options.
+      await page.evaluate(() => document.querySelectorAll('#game [role=toolbar] button')[1].click());
+      await settle(page);
+      assert.equal(await topDialog(page), 'Options');
+      await press(page, 'Escape');
+      assert.equal(await topDialog(page), null);
     });
 
     await step('the focus follows the cursor, and a probe changes the cell and is announced', async () => {
@@ -332,8 +342,11 @@ async function main() {
       const other = await target.page();
       if (other) await other.close();
       await page.bringToFront();
-      await page.click('#restore');
-      await page.focus('#game');
+      // The page's first stop is now its button that brings the game back, with the keyboard.
+      await press(page, 'Tab');
+      assert.equal(await focusedId(page), 'restore');
+      await press(page, 'Enter');
+      assert.equal(await focusedId(page), 'game');
       await chord(page, 'Control', 'q');
       await waitFor('the end', () => page.evaluate(() => document.body.dataset.state === 'ended'));
     });
