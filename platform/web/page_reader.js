@@ -13,11 +13,17 @@
                      PageUp: 6, PageDown: 7, ' ': 8, Enter: 8, F10: 9, F1: 10};
   const ctrlKeys = {n: 11, q: 12};
 
+  const KeyProbe = 8;
+
   function gameKey(event) {
-    if (event.altKey || event.metaKey) return undefined;
-    if (event.ctrlKey) return event.shiftKey ? undefined : ctrlKeys[event.key.toLowerCase()];
-    if (event.shiftKey && event.key !== ' ') return undefined;
-    return plainKeys[event.key];
+    if (event.altKey || event.metaKey || event.shiftKey || event.isComposing) return undefined;
+    const key = event.ctrlKey ? ctrlKeys[event.key.toLowerCase()] : plainKeys[event.key];
+    // Held, only the cursor's keys repeat: a held Enter probes once, as a click does, and
+    // cannot run on into the dialog the probe opens.
+    if (key !== undefined && key > 7 && event.repeat) return null;
+    // A reader that put the focus on a button presses it with Enter or Space.
+    if (key === KeyProbe && event.target.closest('[role=toolbar]')) return undefined;
+    return key;
   }
 
   // The page cannot wait for the game's answer before the browser acts on a key, and the
@@ -27,7 +33,7 @@
     const key = gameKey(event);
     if (key === undefined || page.modalOpen()) return;
     event.preventDefault();
-    post(EventKey, key);
+    if (key !== null) post(EventKey, key);
   });
   // A press on the game gives it the keyboard too. The ring shows while the game has the
   // keyboard and a key was the last thing used: never for the pointer player.
