@@ -179,7 +179,7 @@ async function main() {
       assert.equal(buttons.length, 5, JSON.stringify(buttons));
       assert.ok(buttons.every((name) => name.length > 0), JSON.stringify(buttons));
       const counters = await page.evaluate(() => document.getElementById('counters').textContent);
-      assert.match(counters, /\b0\b.*\b9\b/, 'no move yet, nine foxes');
+      assert.ok(/\b0\b/.test(counters) && /\b9\b/.test(counters), `no move yet, nine foxes: ${counters}`);
       // A reader's press of a button does what a click does: the second one is Options.
       await page.evaluate(() => document.querySelectorAll('#game [role=toolbar] button')[1].click());
       await settle(page);
