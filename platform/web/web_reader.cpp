@@ -1,5 +1,5 @@
-// The browser layer's accessibility: the page's grid of cells, the counters and the buttons
-// beside the canvas (page_reader.js), filled with the core's texts.
+// The browser layer's accessibility: the canvas's fallback content on the page (page_reader.js),
+// the grid of cells, the counters and the buttons, filled with the core's texts.
 #include <emscripten.h>
 #include <string>
 
