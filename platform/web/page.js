@@ -345,6 +345,8 @@ var QuenmirePage = (function () {
   restore.addEventListener('click', () => {
     game.hidden = false;
     restore.hidden = true;
+    // The button goes: the keyboard goes to the game it brought back.
+    game.focus({preventScroll: true});
   });
 
   function destroyWindow() {

@@ -10,11 +10,13 @@
   const layers = [];
   let nextToken = 1;
 
-  function openLayer(className) {
+  // A dialog is a region of the page of its own; a menu belongs to the game's window, in the
+  // page's main part.
+  function openLayer(className, parent = document.body) {
     const layer = document.createElement('div');
     layer.className = 'modal-layer ' + className;
     layer.style.zIndex = String(100 + layers.length);
-    document.body.appendChild(layer);
+    parent.appendChild(layer);
     const entry = {layer: layer, token: nextToken++, restore: document.activeElement};
     layers.push(entry);
     return entry;
@@ -75,10 +77,24 @@
       if (event.key === 'Escape' && onEscape) {
         event.preventDefault();
         onEscape();
+      } else if (event.key === 'Tab') {
+        keepTabInside(box, event);
       }
     });
     entry.layer.appendChild(box);
     return {box: box, body: body};
+  }
+
+  // Tab goes round a dialog's controls, as in a desktop dialog, and never leaves it for the
+  // page below.
+  function keepTabInside(box, event) {
+    const stops = Array.from(box.querySelectorAll('button, input, [tabindex]'))
+      .filter((e) => e.tabIndex >= 0 && !e.disabled);
+    if (stops.length === 0) return;
+    const at = stops.indexOf(document.activeElement);
+    const to = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : (at + 1) % stops.length;
+    event.preventDefault();
+    stops[to].focus();
   }
 
   function button(parent, label, onClick, isDefault) {
@@ -101,12 +117,16 @@
   }
 
   // The two popup menus: a list of items at a page point; the token ends with the id chosen
-  // (0 for none: Escape, or a press outside the menu).
-  function openMenu(items, x, y) {
-    const entry = openLayer('menu-layer');
+  // (0 for none: Escape, or a press outside the menu; MenuLeft or MenuRight for the arrow
+  // keys that step to the neighbouring skin button). Opened by a key, the first item is
+  // highlighted; opened by the pointer, none is until the arrows or the pointer pick one.
+  const MenuLeft = -1, MenuRight = -2;
+  function openMenu(items, x, y, byKeyboard) {
+    const entry = openLayer('menu-layer', document.getElementById('desk'));
     const menu = document.createElement('div');
     menu.className = 'menu';
     menu.setAttribute('role', 'menu');
+    menu.tabIndex = -1;
     menu.style.left = x + 'px';
     menu.style.top = y + 'px';
     const choices = [];
@@ -141,9 +161,16 @@
     });
     menu.addEventListener('keydown', (event) => {
       const at = choices.indexOf(document.activeElement);
+      const n = choices.length;
       if (event.key === 'Escape') end(entry, 0);
-      else if (event.key === 'ArrowDown') choices[(at + 1) % choices.length].focus();
-      else if (event.key === 'ArrowUp') choices[(at + choices.length - 1) % choices.length].focus();
+      else if (event.key === 'ArrowLeft') end(entry, MenuLeft);
+      else if (event.key === 'ArrowRight') end(entry, MenuRight);
+      else if (event.key === 'Tab') { /* a menu keeps the keyboard until it closes */ }
+      else if (n === 0) return;
+      else if (event.key === 'ArrowDown') choices[(at + 1) % n].focus();
+      else if (event.key === 'ArrowUp') choices[at < 0 ? n - 1 : (at + n - 1) % n].focus();
+      else if (event.key === 'Home') choices[0].focus();
+      else if (event.key === 'End') choices[n - 1].focus();
       else {
         const hit = choices.find((c) => c.dataset.key === event.key.toLowerCase());
         if (hit) hit.click();
@@ -152,7 +179,8 @@
       event.preventDefault();
     });
     entry.layer.appendChild(menu);
-    if (choices.length) choices[0].focus();
+    if (byKeyboard && choices.length) choices[0].focus();
+    else menu.focus();
     return entry.token;
   }
 
@@ -212,15 +240,6 @@
       body.appendChild(row);
       button(row, acceptLabel, () => answer(true));
       const cancel = button(row, 'Cancel', () => answer(false), true);
-      // Tab goes round the box's buttons, the close box included, and never leaves it.
-      const close = box.querySelector('.close-box');
-      box.addEventListener('keydown', (event) => {
-        if (event.key !== 'Tab') return;
-        const [from, to] = event.shiftKey ? [close, cancel] : [cancel, close];
-        if (document.activeElement !== from) return;
-        event.preventDefault();
-        to.focus();
-      });
       cancel.focus();
     });
   }

@@ -13,12 +13,13 @@
 namespace {
 
 // clang-format off
-EM_JS(int, OpenPageMenu, (const int32_t* ids, const char* const* texts, int count, int x, int y), {
+EM_JS(int, OpenPageMenu, (const int32_t* ids, const char* const* texts, int count, int x, int y,
+                         bool byKeyboard), {
     const items = [];
     for (let i = 0; i < count; ++i) {
         items.push([ HEAP32[(ids >> 2) + i], UTF8ToString(HEAP32[(texts >> 2) + i]) ]);
     }
-    return QuenmirePage.openMenu(items, x, y);
+    return QuenmirePage.openMenu(items, x, y, byKeyboard);
 });
 EM_JS(int, OpenPageMessageBox, (const char* text, const char* caption, int kind),
       { return QuenmirePage.openMessageBox(UTF8ToString(text), UTF8ToString(caption), kind); });
@@ -49,11 +50,13 @@ constexpr int32_t Top10OkTop = 250;
 // The buttons of the page's dialogs, as page.js numbers them.
 constexpr int32_t PageButtonOk = 1;
 constexpr int32_t PageButtonYes = 6;
+// How page.js ends a menu that the arrow keys left for a neighbouring button.
+constexpr int32_t PageMenuLeft = -1;
+constexpr int32_t PageMenuRight = -2;
 
 } // namespace
 
 MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint, bool byKeyboard) {
-    (void)byKeyboard; // the first item is highlighted with keyboard play
     if (items == nullptr || count <= 0) {
         return MenuExitClosed;
     }
@@ -64,11 +67,17 @@ MenuExit TrackPopupMenu(const MenuItem* items, int32_t count, Point screenPoint,
         ids[i] = static_cast<int32_t>(items[i].Id);
         texts[i] = items[i].Text != nullptr ? items[i].Text : "";
     }
-    int32_t token = OpenPageMenu(ids, texts, n, screenPoint.X, screenPoint.Y);
+    int32_t token = OpenPageMenu(ids, texts, n, screenPoint.X, screenPoint.Y, byKeyboard);
     int32_t chosen = RunModalLoop(token);
     FinishPageDialog(token, nullptr, 0);
+    if (chosen == PageMenuLeft) {
+        return MenuExitLeft;
+    }
+    if (chosen == PageMenuRight) {
+        return MenuExitRight;
+    }
     // As a menu's WM_COMMAND does, the choice arrives once the menu has gone.
-    if (chosen != 0) {
+    if (chosen > 0) {
         PostWebEvent(EventCommand, chosen);
     }
     return MenuExitClosed;

@@ -26,7 +26,9 @@ enum WebEventKind : int32_t {
     EventClose = 8,
     EventAboutCommand = 10, // A 1 OK or 2 Cancel
     EventAboutPress = 11,
-    EventImported = 12, // a results file was put in place from the page
+    EventImported = 12,     // a results file was put in place from the page
+    EventKey = 13,          // A the GameKey: a key pressed in the main window
+    EventReaderButton = 14, // A the skin button's index: a screen reader pressed it
 };
 
 struct WebEvent {
@@ -59,6 +61,11 @@ int32_t RunModalLoop(int32_t token);
 void MarkAboutForPaint();
 // The About box's own events, in the About dialog's loop (web_about.cpp).
 bool HandleAboutEvent(const WebEvent& event);
+
+// The screen reader's view of the main window (web_reader.cpp): the buttons' names once the
+// window is made, then the cells' and counters' texts whenever they changed since last time.
+void StartReaderView();
+void UpdateReaderView();
 
 // The main window's life and the pointer's capture, as web_window.cpp reports them.
 void NoteWindowCreated();

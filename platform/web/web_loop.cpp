@@ -7,9 +7,11 @@
 #include "platform/web/web_layer.h"
 #include "rules/game_state.h"
 #include "shell/commands.h"
+#include "shell/keyboard.h"
 #include "shell/main_window.h"
 #include "shell/results_access.h"
 #include "skin/layout.h"
+#include "skin/skin_buttons.h"
 
 namespace {
 
@@ -100,6 +102,17 @@ void TakeImportedResults() {
 
 int32_t ModalDepth = 0;
 
+// A reader's press of a skin button is a click at its middle: the same state machine acts.
+void PressSkinButton(int32_t index) {
+    if (index < 0 || index >= SkinButtonCount) {
+        return;
+    }
+    const Rect& r = SkinButtons[index].Rect;
+    Point middle{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+    OnPointerPress(middle);
+    OnPointerRelease(middle);
+}
+
 } // namespace
 
 void PostWebEvent(int32_t kind, int32_t a) {
@@ -108,6 +121,7 @@ void PostWebEvent(int32_t kind, int32_t a) {
 
 WebEvent WaitForWebEvent() {
     PaintMarked();
+    UpdateReaderView();
     WebEvent event{};
     WaitForPageEvent(&event.Kind);
     return event;
@@ -149,6 +163,18 @@ void DispatchMainWindowEvent(const WebEvent& event, bool modal) {
     case EventRelease:
         if (!modal && PointerCaptured) {
             OnPointerRelease(p);
+        }
+        break;
+    // Keys and a reader's presses reach the window only between its dialogs and menus, as
+    // the pointer does.
+    case EventKey:
+        if (!modal && WindowExists && !WindowDestroyed) {
+            OnKey(static_cast<GameKey>(event.A));
+        }
+        break;
+    case EventReaderButton:
+        if (!modal && !PointerCaptured && WindowExists && !WindowDestroyed) {
+            PressSkinButton(event.A);
         }
         break;
     default:

@@ -33,6 +33,7 @@ EM_JS(void, CapturePagePointer, (bool capture), {
 
 bool CreatePlatformWindow(const char*, const char*) {
     NoteWindowCreated();
+    StartReaderView();
     return true;
 }
 
