@@ -246,7 +246,8 @@ as a click there does</td></tr>
 <span class="btn">Options</span>, <kbd>&uarr;</kbd> <kbd>&darr;</kbd> and <kbd>Enter</kbd>
 choose an item, <kbd>Esc</kbd> closes it</td></tr>
 <tr><td><kbd>Ctrl</kbd>+<kbd>N</kbd></td><td>a new game (asks first while foxes are still
-free)</td></tr>
+free); a browser keeps this key for a new window, so there choose <kbd>F10</kbd>, then
+New Game</td></tr>
 <tr><td><kbd>F1</kbd></td><td>this page</td></tr>
 <tr><td><kbd>Ctrl</kbd>+<kbd>Q</kbd></td><td>closes the game</td></tr>
 </table>
