@@ -756,6 +756,8 @@ class WindowsGame(unittest.TestCase):
         s = self.session
         self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
                         "the board was never painted")
+        dealt = wait_for(lambda: self.drawn_counters(game))
+        self.assertIsNotNone(dealt, "the counters were never drawn")
         # xdotool sends keys to the window that has the keyboard's focus: the game's, once
         # Wine has given it the focus it asked for when it was shown.
         window = self.game_window_id()
@@ -808,23 +810,29 @@ class WindowsGame(unittest.TestCase):
         results = os.path.join(folder, "foxres.dat")
         self.assertEqual(self.first_rows(results), [(name.encode(), 9)])
 
-        # Once the game is won Ctrl+N asks nothing: a new board at once.
+        # Once the game is won Ctrl+N asks nothing: a new board at once, no move made. The
+        # cursor is taken to the top-left cell first, the one cell that may show it.
         self.assertTrue(wait_for(lambda: self.focused_window() == window))
-        s.key("ctrl+n")
-        self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
-                        "Ctrl+N dealt no new game")
+        s.key("Prior", "Home", "ctrl+n")
+
+        def fresh_game():
+            return (self.drawn_counters(game) == dealt and
+                    set(closed_cell_mismatches(game.frame())) <= {(0, 0)})
+
+        self.assertTrue(wait_for(fresh_game), "Ctrl+N dealt no new game")
         # In the middle of a game it asks, and No keeps the game as it was.
         s.key("space")
-        opened = wait_for(lambda: xsession.still(lambda: closed_cell_mismatches(game.frame()),
-                                                 0.3))
-        self.assertTrue(opened, "Space opened no cell")
+        probed = wait_for(lambda: (self.drawn_counters(game) or dealt) != dealt and
+                          xsession.still(game.frame, 0.3))
+        self.assertTrue(probed, "Space made no move")
         s.key("ctrl+n")
         self.assertIsNotNone(wait_for(lambda: s.window_named("New Game...")),
                              "Ctrl+N in a game asked nothing")
         self.assertTrue(wait_for(lambda: self.focused_name() == "New Game..."))
         s.key("n")
         self.assertTrue(wait_for(lambda: s.window_named("New Game...") is None))
-        self.assertEqual(closed_cell_mismatches(game.frame()), opened)
+        self.assertTrue(wait_for(lambda: game.frame().tobytes() == probed.tobytes()),
+                        "No did not keep the game")
 
         self.assertTrue(wait_for(lambda: self.focused_window() == window))
         s.key("ctrl+q")
