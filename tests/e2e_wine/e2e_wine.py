@@ -750,8 +750,8 @@ class WindowsGame(unittest.TestCase):
     def test_a_game_played_won_and_ended_from_the_keyboard(self):
         """Keys only, into the game's own window: the menus and the Options dialog reached
         from F10, About through the Help menu, a game won with the arrows and Space, the
-        name typed and the Top 10 row it earns, a new game with Ctrl+N and the end with
-        Ctrl+Q; and F1's help page in a second game."""
+        name typed and the Top 10 row it earns, a new game with Ctrl+N, another level and
+        the end with Ctrl+Q; and F1's help page in a second game."""
         game, folder = self.start("keys")
         s = self.session
         self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
@@ -833,6 +833,18 @@ class WindowsGame(unittest.TestCase):
         self.assertTrue(wait_for(lambda: s.window_named("New Game...") is None))
         self.assertTrue(wait_for(lambda: game.frame().tobytes() == probed.tobytes()),
                         "No did not keep the game")
+
+        # Options from the keyboard changes the level: a new game at once, with fewer foxes.
+        self.assertTrue(wait_for(lambda: self.focused_window() == window))
+        s.key("F10")
+        self.assertTrue(wait_for(lambda: menu_at(file_menu)))
+        s.key("Right")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("Options")), "no Options dialog")
+        time.sleep(2.0)
+        s.key("Down", "Down", "Return")
+        self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
+        self.assertTrue(wait_for(lambda: (self.drawn_counters(game) or dealt)[1] != dealt[1]),
+                        "the level chosen by keys dealt no game with another number of foxes")
 
         self.assertTrue(wait_for(lambda: self.focused_window() == window))
         s.key("ctrl+q")
