@@ -1,4 +1,4 @@
-// The main window's keys: key-down messages translated into the game's keys.
+// The game's keys among key-down messages, in the main window and in its menus.
 #include "platform/win32/win32_keys.h"
 
 namespace {
@@ -43,4 +43,14 @@ bool GameKeyOf(const KeyPress& down, GameKey* key) {
 
 KeyPress KeyPressOf(UINT message, WPARAM wParam) {
     return KeyPress{message, wParam, Held(VK_CONTROL), Held(VK_MENU), Held(VK_SHIFT)};
+}
+
+MenuExit MenuExitOfKey(UINT message, WPARAM virtualKey) {
+    if (message != WM_KEYDOWN) {
+        return MenuExitClosed;
+    }
+    if (virtualKey == VK_LEFT) {
+        return MenuExitLeft;
+    }
+    return virtualKey == VK_RIGHT ? MenuExitRight : MenuExitClosed;
 }

@@ -1,4 +1,5 @@
-// The main window's keys: which key-down messages are the game's keys, open to the tests.
+// The game's keys among key-down messages, in the main window and in its menus; open to the
+// tests.
 #pragma once
 
 #include "platform/win32/win32_layer.h"
@@ -20,3 +21,7 @@ bool GameKeyOf(const KeyPress& down, GameKey* key);
 // The key press of a main window message, with the modifiers read from the keyboard's state
 // as of that message.
 KeyPress KeyPressOf(UINT message, WPARAM wParam);
+
+// Which way a key pressed in an open popup menu leaves it: Left and Right to the
+// neighbouring skin button's menu or dialog, MenuExitClosed for the keys the menu keeps.
+MenuExit MenuExitOfKey(UINT message, WPARAM virtualKey);

@@ -59,10 +59,6 @@ constexpr COLORREF ColourRef(uint32_t rgb) {
 // signed 16-bit number (positions left of or above the window are negative).
 Point PointFromLParam(LPARAM lParam);
 
-// Which way a key pressed in an open popup menu leaves it: Left and Right to the
-// neighbouring skin button's menu or dialog, MenuExitClosed for the keys the menu keeps.
-MenuExit MenuExitOfKey(UINT message, WPARAM virtualKey);
-
 // The union of count rectangles as a region of the caller's, built in batches the window
 // system takes; an empty region for none, null when the system made no region of any batch.
 HRGN RegionOfRects(const Rect* rects, int32_t count);

@@ -1,4 +1,5 @@
 // Popup menus and message boxes, owned by the main window.
+#include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_layer.h"
 
 namespace {
@@ -23,16 +24,6 @@ LRESULT CALLBACK WatchMenuKeys(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 } // namespace
-
-MenuExit MenuExitOfKey(UINT message, WPARAM virtualKey) {
-    if (message != WM_KEYDOWN) {
-        return MenuExitClosed;
-    }
-    if (virtualKey == VK_LEFT) {
-        return MenuExitLeft;
-    }
-    return virtualKey == VK_RIGHT ? MenuExitRight : MenuExitClosed;
-}
 
 // Without TPM_RETURNCMD the chosen item arrives as WM_COMMAND to the main window, and from
 // there at OnCommand, once the menu has closed.

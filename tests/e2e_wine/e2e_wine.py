@@ -751,7 +751,7 @@ class WindowsGame(unittest.TestCase):
         """Keys only, into the game's own window: the menus and the Options dialog reached
         from F10, About through the Help menu, a game won with the arrows and Space, the
         name typed and the Top 10 row it earns, a new game with Ctrl+N, another level and
-        the end with Ctrl+Q; and F1's help page in a second game."""
+        the end with Ctrl+Q; F1's help page in a second game, and Alt+F4 in a third."""
         game, folder = self.start("keys")
         s = self.session
         self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
@@ -861,6 +861,12 @@ class WindowsGame(unittest.TestCase):
         code, _ = s.wine("taskkill", "/im", "Quenmire.exe", cwd=folder)
         self.assertEqual(code, 0, "taskkill found no game to close")
         self.assertEqual(game.wait_exit(), 0)
+
+        # The keys the game does not take stay the system's: Alt+F4 closes the window.
+        game, folder = self.start("keys-system")
+        self.assertTrue(wait_for(lambda: self.focused_window() == self.game_window_id()))
+        s.key("alt+F4")
+        self.assertEqual(game.wait_exit(), 0, "Alt+F4 did not close the game")
 
     def game_window_id(self):
         ids = self.session.xdotool("search", "--onlyvisible", "--name", "^Quenmire$").split()
