@@ -775,8 +775,8 @@ class WindowsGame(unittest.TestCase):
         self.assertIsNotNone(wait_for(lambda: s.window_named("Options")),
                              "Right from the File menu opened no Options dialog")
         self.assertFalse(menu_at(file_menu), "the File menu stayed open")
-        # Wine maps the dialog before it gives it the focus (see the pointer's run).
-        time.sleep(2.0)
+        # Wine maps the dialog before it gives it the focus: keys sent in between go nowhere.
+        self.assertTrue(wait_for(lambda: self.focused_on("Options")), "Options has no focus")
         s.key("Escape")
         self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
 
@@ -810,14 +810,14 @@ class WindowsGame(unittest.TestCase):
         results = os.path.join(folder, "foxres.dat")
         self.assertEqual(self.first_rows(results), [(name.encode(), 9)])
 
-        # Once the game is won Ctrl+N asks nothing: a new board at once, no move made. The
-        # cursor is taken to the top-left cell first, the one cell that may show it.
+        # Once the game is won Ctrl+N asks nothing: a new board at once, no move made, every
+        # cell closed but for the one that may show the cursor.
         self.assertTrue(wait_for(lambda: self.focused_window() == window))
-        s.key("Prior", "Home", "ctrl+n")
+        s.key("ctrl+n")
 
         def fresh_game():
             return (self.drawn_counters(game) == dealt and
-                    set(closed_cell_mismatches(game.frame())) <= {(0, 0)})
+                    len(closed_cell_mismatches(game.frame())) <= 1)
 
         self.assertTrue(wait_for(fresh_game), "Ctrl+N dealt no new game")
         # In the middle of a game it asks, and No keeps the game as it was.
@@ -828,7 +828,8 @@ class WindowsGame(unittest.TestCase):
         s.key("ctrl+n")
         self.assertIsNotNone(wait_for(lambda: s.window_named("New Game...")),
                              "Ctrl+N in a game asked nothing")
-        self.assertTrue(wait_for(lambda: self.focused_name() == "New Game..."))
+        self.assertTrue(wait_for(lambda: self.focused_on("New Game...")),
+                        "the question has no focus")
         s.key("n")
         self.assertTrue(wait_for(lambda: s.window_named("New Game...") is None))
         self.assertTrue(wait_for(lambda: game.frame().tobytes() == probed.tobytes()),
@@ -840,7 +841,7 @@ class WindowsGame(unittest.TestCase):
         self.assertTrue(wait_for(lambda: menu_at(file_menu)))
         s.key("Right")
         self.assertIsNotNone(wait_for(lambda: s.window_named("Options")), "no Options dialog")
-        time.sleep(2.0)
+        self.assertTrue(wait_for(lambda: self.focused_on("Options")), "Options has no focus")
         s.key("Down", "Down", "Return")
         self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
         self.assertTrue(wait_for(lambda: (self.drawn_counters(game) or dealt)[1] != dealt[1]),
@@ -876,8 +877,10 @@ class WindowsGame(unittest.TestCase):
     def focused_window(self):
         return self.session.xdotool("getwindowfocus").strip()
 
-    def focused_name(self):
-        return self.session.xdotool("getwindowfocus", "getwindowname").strip()
+    def focused_on(self, title):
+        """The keyboard's focus is in the game's window of that title."""
+        ids = self.session.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
+        return self.focused_window() in ids
 
     def win_from_the_keyboard(self, game, name):
         """Sweeps the cursor over the board with the arrows, probing with Space, until the
@@ -908,7 +911,8 @@ class WindowsGame(unittest.TestCase):
         self.assertIsNotNone(shown, "the game never ended")
         if shown[0] != "Enter your name":
             return shown[0]
-        time.sleep(0.5)
+        self.assertTrue(wait_for(lambda: self.focused_on("Enter your name")),
+                        "the name dialog has no focus")
         # The dialog may have come up while the row's last keys were on their way: what they
         # typed into the name field goes first.
         s.xdotool("key", "--delay", "50", "End", "shift+Home", "BackSpace",
