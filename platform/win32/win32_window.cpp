@@ -1,5 +1,6 @@
 // The main window: its creation and placing, its window procedure, repaints, the cell
-// timer, the pointer and minimizing and closing.
+// timer, the pointer, the keys and minimizing and closing.
+#include "platform/win32/win32_keys.h"
 #include "platform/win32/win32_layer.h"
 #include "shell/cell_timer.h"
 #include "shell/commands.h"
@@ -52,6 +53,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_RBUTTONUP:
         OnPointerRelease(PointFromLParam(lParam));
         break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // A key the game takes goes no further: F10 would otherwise open the window menu.
+        GameKey key{};
+        if (GameKeyOf(KeyPressOf(message, wParam), &key) && OnKey(key)) {
+            break;
+        }
+        result = DefWindowProcA(window, message, wParam, lParam);
+        break;
+    }
     case WM_TIMER:
         if (wParam == CellTimerId) {
             if (!CellTimerOnPeriod) {

@@ -745,6 +745,180 @@ class WindowsGame(unittest.TestCase):
         self.assertEqual(os.path.getsize(results), 4320)
         return results
 
+    # A game from the keyboard alone. -----------------------------------------------------
+
+    def test_a_game_played_won_and_ended_from_the_keyboard(self):
+        """Keys only, into the game's own window: the menus and the Options dialog reached
+        from F10, About through the Help menu, a game won with the arrows and Space, the
+        name typed and the Top 10 row it earns, a new game with Ctrl+N, another level and
+        the end with Ctrl+Q; F1's help page in a second game, and Alt+F4 in a third."""
+        game, folder = self.start("keys")
+        s = self.session
+        self.assertTrue(wait_for(lambda: not closed_cell_mismatches(game.frame())),
+                        "the board was never painted")
+        dealt = wait_for(lambda: self.drawn_counters(game))
+        self.assertIsNotNone(dealt, "the counters were never drawn")
+        # xdotool sends keys to the window that has the keyboard's focus: the game's, once
+        # Wine has given it the focus it asked for when it was shown.
+        window = self.game_window_id()
+        self.assertTrue(wait_for(lambda: self.focused_window() == window),
+                        "the game's window never got the keyboard's focus")
+        file_menu, help_menu = game.at(55, 91), game.at(233, 91)
+
+        def menu_at(place):
+            return any(w[1:3] == place for w in s.windows())
+
+        # F10 opens the File menu; Right goes on to Options, whose dialog Escape closes.
+        s.key("F10")
+        self.assertTrue(wait_for(lambda: menu_at(file_menu)), "F10 opened no File menu")
+        s.key("Right")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("Options")),
+                             "Right from the File menu opened no Options dialog")
+        self.assertFalse(menu_at(file_menu), "the File menu stayed open")
+        # Wine maps the dialog before it gives it the focus: keys sent in between go nowhere.
+        self.assertTrue(wait_for(lambda: self.focused_on("Options")), "Options has no focus")
+        s.key("Escape")
+        self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
+
+        # Left from the File menu wraps round to the Help menu, whose first item is
+        # highlighted: two Downs reach About, past the separator; Enter closes it again.
+        self.assertTrue(wait_for(lambda: self.focused_window() == window))
+        s.key("F10")
+        self.assertTrue(wait_for(lambda: menu_at(file_menu)))
+        s.key("Left")
+        self.assertTrue(wait_for(lambda: menu_at(help_menu)),
+                        "Left from the File menu opened no Help menu")
+        s.key("Down", "Down", "Return")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("About")), "no About box")
+        s.key("Return")
+        self.assertTrue(wait_for(lambda: s.window_named("About") is None), "About stays open")
+
+        # Escape leaves a menu with no choice: the game goes on, every cell still closed.
+        self.assertTrue(wait_for(lambda: self.focused_window() == window))
+        s.key("F10")
+        self.assertTrue(wait_for(lambda: menu_at(file_menu)))
+        s.key("Escape")
+        self.assertTrue(wait_for(lambda: not menu_at(file_menu)))
+        self.assertEqual(closed_cell_mismatches(game.frame()), [])
+
+        name = "Keys Only"
+        self.assertEqual(self.win_from_the_keyboard(game, name), "Enter your name")
+        s.key("Return")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("Top 10")), "no Top 10 dialog")
+        s.key("Return")
+        self.assertTrue(wait_for(lambda: s.window_named("Top 10") is None))
+        results = os.path.join(folder, "foxres.dat")
+        self.assertEqual(self.first_rows(results), [(name.encode(), 9)])
+
+        # Once the game is won Ctrl+N asks nothing: a new board at once, no move made, every
+        # cell closed but for the one that may show the cursor.
+        self.assertTrue(wait_for(lambda: self.focused_window() == window))
+        s.key("ctrl+n")
+
+        def fresh_game():
+            return (self.drawn_counters(game) == dealt and
+                    len(closed_cell_mismatches(game.frame())) <= 1)
+
+        self.assertTrue(wait_for(fresh_game), "Ctrl+N dealt no new game")
+        # In the middle of a game it asks, and No keeps the game as it was.
+        s.key("space")
+        probed = wait_for(lambda: (self.drawn_counters(game) or dealt) != dealt and
+                          xsession.still(game.frame, 0.3))
+        self.assertTrue(probed, "Space made no move")
+        s.key("ctrl+n")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("New Game...")),
+                             "Ctrl+N in a game asked nothing")
+        self.assertTrue(wait_for(lambda: self.focused_on("New Game...")),
+                        "the question has no focus")
+        s.key("n")
+        self.assertTrue(wait_for(lambda: s.window_named("New Game...") is None))
+        self.assertTrue(wait_for(lambda: game.frame().tobytes() == probed.tobytes()),
+                        "No did not keep the game")
+
+        # Options from the keyboard changes the level: a new game at once, with fewer foxes.
+        self.assertTrue(wait_for(lambda: self.focused_window() == window))
+        s.key("F10")
+        self.assertTrue(wait_for(lambda: menu_at(file_menu)))
+        s.key("Right")
+        self.assertIsNotNone(wait_for(lambda: s.window_named("Options")), "no Options dialog")
+        self.assertTrue(wait_for(lambda: self.focused_on("Options")), "Options has no focus")
+        s.key("Down", "Down", "Return")
+        self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
+        self.assertTrue(wait_for(lambda: (self.drawn_counters(game) or dealt)[1] != dealt[1]),
+                        "the level chosen by keys dealt no game with another number of foxes")
+
+        self.assertTrue(wait_for(lambda: self.focused_window() == window))
+        s.key("ctrl+q")
+        self.assertEqual(game.wait_exit(), 0, "Ctrl+Q did not end the game")
+
+        # F1 hands the desktop the help page beside the game, as the Help item does.
+        game, folder = self.start("keys-help")
+        self.assertTrue(wait_for(lambda: self.focused_window() == self.game_window_id()))
+        seen = len(s.opened())
+        s.key("F1")
+        opened = wait_for(lambda: s.opened()[seen:])
+        self.assertEqual([path_of_file_url(url) for url in opened or []],
+                         [os.path.join(folder, "help.html")])
+        code, _ = s.wine("taskkill", "/im", "Quenmire.exe", cwd=folder)
+        self.assertEqual(code, 0, "taskkill found no game to close")
+        self.assertEqual(game.wait_exit(), 0)
+
+        # The keys the game does not take stay the system's: Alt+F4 closes the window.
+        game, folder = self.start("keys-system")
+        self.assertTrue(wait_for(lambda: self.focused_window() == self.game_window_id()))
+        s.key("alt+F4")
+        self.assertEqual(game.wait_exit(), 0, "Alt+F4 did not close the game")
+
+    def game_window_id(self):
+        ids = self.session.xdotool("search", "--onlyvisible", "--name", "^Quenmire$").split()
+        self.assertEqual(len(ids), 1, "not one game window: %s" % ids)
+        return ids[0]
+
+    def focused_window(self):
+        return self.session.xdotool("getwindowfocus").strip()
+
+    def focused_on(self, title):
+        """The keyboard's focus is in the game's window of that title."""
+        ids = self.session.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
+        return self.focused_window() in ids
+
+    def win_from_the_keyboard(self, game, name):
+        """Sweeps the cursor over the board with the arrows, probing with Space, until the
+        game ends; types name into the name dialog and answers the dialog that the end
+        showed."""
+        s = self.session
+        ending = ("Enter your name", "Game Over...", "Top 10")
+
+        def end_dialog():
+            return next((w for w in s.windows() if w[0] in ending), None)
+
+        # Foxes stand in columns and rows 0..8 only, so probing those 81 cells again and
+        # again catches them all, in fewer than 100 moves (see the pointer's game). Page Up
+        # and Home bring the cursor to the top-left cell whatever it showed before.
+        s.key("Prior", "Home")
+        shown = None
+        for _ in range(6):
+            for row in range(9):
+                shown = end_dialog()
+                if shown:
+                    break
+                # A row at a time: the keys of a row reach the window in order.
+                s.xdotool("key", "--delay", "40", *(["space", "Right"] * 9), "Home", "Down")
+            shown = shown or wait_for(end_dialog, patience=3)
+            if shown:
+                break
+            s.key("Prior", "Home")
+        self.assertIsNotNone(shown, "the game never ended")
+        if shown[0] != "Enter your name":
+            return shown[0]
+        self.assertTrue(wait_for(lambda: self.focused_on("Enter your name")),
+                        "the name dialog has no focus")
+        # The dialog may have come up while the row's last keys were on their way: what they
+        # typed into the name field goes first.
+        s.xdotool("key", "--delay", "50", "End", "shift+Home", "BackSpace",
+                  *xsession.key_names(name))
+        return shown[0]
+
 
 if __name__ == "__main__":
     missing = [name for name, value in (("QUENMIRE_EXE", EXE), ("QUENMIRE_ART", ART),
