@@ -16,6 +16,7 @@ folder for the run, removed at its end unless a case failed).
 import functools
 import io
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -775,8 +776,7 @@ class WindowsGame(unittest.TestCase):
         self.assertIsNotNone(wait_for(lambda: s.window_named("Options")),
                              "Right from the File menu opened no Options dialog")
         self.assertFalse(menu_at(file_menu), "the File menu stayed open")
-        # Wine maps the dialog before it gives it the focus: keys sent in between go nowhere.
-        self.assertTrue(wait_for(lambda: self.focused_on("Options")), "Options has no focus")
+        self.wait_focus_on("Options")
         s.key("Escape")
         self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
 
@@ -828,8 +828,7 @@ class WindowsGame(unittest.TestCase):
         s.key("ctrl+n")
         self.assertIsNotNone(wait_for(lambda: s.window_named("New Game...")),
                              "Ctrl+N in a game asked nothing")
-        self.assertTrue(wait_for(lambda: self.focused_on("New Game...")),
-                        "the question has no focus")
+        self.wait_focus_on("New Game...")
         s.key("n")
         self.assertTrue(wait_for(lambda: s.window_named("New Game...") is None))
         self.assertTrue(wait_for(lambda: game.frame().tobytes() == probed.tobytes()),
@@ -841,7 +840,7 @@ class WindowsGame(unittest.TestCase):
         self.assertTrue(wait_for(lambda: menu_at(file_menu)))
         s.key("Right")
         self.assertIsNotNone(wait_for(lambda: s.window_named("Options")), "no Options dialog")
-        self.assertTrue(wait_for(lambda: self.focused_on("Options")), "Options has no focus")
+        self.wait_focus_on("Options")
         s.key("Down", "Down", "Return")
         self.assertTrue(wait_for(lambda: s.window_named("Options") is None))
         self.assertTrue(wait_for(lambda: (self.drawn_counters(game) or dealt)[1] != dealt[1]),
@@ -877,10 +876,19 @@ class WindowsGame(unittest.TestCase):
     def focused_window(self):
         return self.session.xdotool("getwindowfocus").strip()
 
-    def focused_on(self, title):
-        """The keyboard's focus is in the game's window of that title."""
-        ids = self.session.xdotool("search", "--onlyvisible", "--name", "^%s$" % title).split()
-        return self.focused_window() in ids
+    def wait_focus_on(self, title):
+        """Waits until the keyboard's focus is in the game's window of that title: Wine maps
+        a dialog before it gives it the focus, and keys sent in between go nowhere."""
+        x = self.session.xdotool
+
+        def focused():
+            ids = x("search", "--onlyvisible", "--name", "^%s$" % re.escape(title)).split()
+            return self.focused_window() in ids
+
+        if not wait_for(focused):
+            self.fail("%s never got the focus: it is on %s (%r); windows %s" % (
+                title, x("getwindowfocus", "-f").strip(),
+                x("getwindowfocus", "getwindowname").strip(), self.session.windows()))
 
     def win_from_the_keyboard(self, game, name):
         """Sweeps the cursor over the board with the arrows, probing with Space, until the
@@ -911,8 +919,7 @@ class WindowsGame(unittest.TestCase):
         self.assertIsNotNone(shown, "the game never ended")
         if shown[0] != "Enter your name":
             return shown[0]
-        self.assertTrue(wait_for(lambda: self.focused_on("Enter your name")),
-                        "the name dialog has no focus")
+        self.wait_focus_on("Enter your name")
         # The dialog may have come up while the row's last keys were on their way: what they
         # typed into the name field goes first.
         s.xdotool("key", "--delay", "50", "End", "shift+Home", "BackSpace",
