@@ -816,8 +816,13 @@ class WindowsGame(unittest.TestCase):
         s.key("ctrl+n")
 
         def fresh_game():
+            # The cursor's frame covers its cell's whole picture, whose last column and row
+            # lie under the neighbours to the right and below: at most those four differ.
+            wrong = closed_cell_mismatches(game.frame())
+            left = min((c for c, _ in wrong), default=0)
+            top = min((r for _, r in wrong), default=0)
             return (self.drawn_counters(game) == dealt and
-                    len(closed_cell_mismatches(game.frame())) <= 1)
+                    all(c - left <= 1 and r - top <= 1 for c, r in wrong))
 
         self.assertTrue(wait_for(fresh_game), "Ctrl+N dealt no new game")
         # In the middle of a game it asks, and No keeps the game as it was.
@@ -885,6 +890,13 @@ class WindowsGame(unittest.TestCase):
             ids = x("search", "--onlyvisible", "--name", "^%s$" % re.escape(title)).split()
             return self.focused_window() in ids
 
+        if not wait_for(focused, patience=5):
+            # Now and then Wine, with no window manager to hand it on, leaves the X focus
+            # where it was when a dialog opens; the focus is then given as a window manager
+            # would, and the keys still come from the keyboard alone.
+            ids = x("search", "--onlyvisible", "--name", "^%s$" % re.escape(title)).split()
+            if ids:
+                x("windowfocus", ids[-1])
         if not wait_for(focused):
             self.fail("%s never got the focus: it is on %s (%r); windows %s" % (
                 title, x("getwindowfocus", "-f").strip(),
