@@ -57,8 +57,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SYSKEYDOWN: {
         // A key the game takes goes no further: F10 would otherwise open the window menu.
         GameKey key{};
-        if (GameKeyOf(KeyPressOf(message, wParam), &key) && OnKey(key)) {
-            break;
+        bool repeat = (lParam & (1 << 30)) != 0; // the key was down already
+        if (GameKeyOf(KeyPressOf(message, wParam), &key)) {
+            // A held key probes once: the repeats of an Enter that closed a dialog are not
+            // a probe of the board behind it.
+            if ((key == KeyProbe && repeat) || OnKey(key)) {
+                break;
+            }
         }
         result = DefWindowProcA(window, message, wParam, lParam);
         break;
