@@ -49,6 +49,17 @@ def missing_tools(tools):
     return [tool for tool in tools if shutil.which(tool) is None]
 
 
+def stop(process):
+    """Ends a process the script started, if it still runs: asked first, then killed."""
+    if process is not None and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class Xvfb:
     """A private X server on the first free display number, which ends with the script."""
 
@@ -71,13 +82,7 @@ class Xvfb:
         self.display = ":" + number
 
     def close(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop(self.process)
 
 
 class UnservedDisplay:

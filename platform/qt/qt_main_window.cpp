@@ -123,13 +123,9 @@ class GameWindow : public QWidget {
 
     void keyPressEvent(QKeyEvent* event) override {
         GameKey key;
-        if (GameKeyOf(event, &key) && key == KeyProbe && event->isAutoRepeat()) {
-            // A held key probes once: the repeats of an Enter that closed a dialog are not
-            // a probe of the board behind it.
-            event->accept();
-            return;
-        }
-        if (GameKeyOf(event, &key) && OnKey(key)) {
+        // A held key probes once: the repeats of an Enter that closed a dialog are not a
+        // probe of the board behind it.
+        if (GameKeyOf(event, &key) && ((key == KeyProbe && event->isAutoRepeat()) || OnKey(key))) {
             event->accept();
             return;
         }

@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMetaObject>
+#include <QPointer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "skin/layout.h"
 
 namespace {
+
+// The main window, once WatchReader has been told of it; null again when it is gone.
+QPointer<QWidget> Watched;
 
 // The board's columns and rows, as the table shows them.
 constexpr int BoardSide = 10;
@@ -27,7 +31,7 @@ constexpr int WindowChildCount = SkinButtonCount + 3;
 
 // A rectangle of the main window's as a screen rectangle; empty without the window.
 QRect ScreenRect(const Rect& area) {
-    QWidget* window = MainWindowWidget();
+    QWidget* window = Watched.data();
     if (window == nullptr) {
         return QRect();
     }
@@ -104,7 +108,7 @@ class ButtonAccessible : public PartAccessible, public QAccessibleActionInterfac
         // call, which waits for an answer, but once the event loop is back.
         int index = Index;
         QMetaObject::invokeMethod(
-            MainWindowWidget(),
+            Watched.data(),
             [index] {
                 const Rect& r = SkinButtonRects[index];
                 RunSkinButton(index + 1, Point{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
@@ -358,7 +362,7 @@ class WindowAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
-    QWidget* window = MainWindowWidget();
+    QWidget* window = Watched.data();
     if (window == nullptr || object != window) {
         return nullptr;
     }
@@ -367,7 +371,7 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
 
 // The main window's interface, made when first asked for; null without a window.
 WindowAccessible* MainAccessible() {
-    QWidget* window = MainWindowWidget();
+    QWidget* window = Watched.data();
     if (window == nullptr) {
         return nullptr;
     }
@@ -377,6 +381,7 @@ WindowAccessible* MainAccessible() {
 } // namespace
 
 void WatchReader(QWidget* window) {
+    Watched = window;
     // Factories are asked newest first, and the application's own, which answers for every
     // plain widget, is installed with it: this one comes after.
     static bool installed = false;

@@ -119,14 +119,7 @@ def start(command, env, log, **options):
                                 preexec_fn=xsession.end_with_parent, **options)
 
 
-def stop(process):
-    if process is not None and process.poll() is None:
-        process.terminate()
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+stop = xsession.stop
 
 
 def stop_group(process):

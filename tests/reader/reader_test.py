@@ -49,13 +49,7 @@ class ReaderBuses:
 
     def close(self):
         for process in (self.launcher, self.session):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            xsession.stop(process)
         # The launcher's own bus and the registry come back to this process (its
         # subreaper) when the launcher ends: they are waited for here.
         while wait_for(reap_one, patience=10) == "child":

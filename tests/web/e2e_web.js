@@ -16,7 +16,7 @@ const zlib = require('node:zlib');
 
 const {Buttons, waitFor, step, failedSteps, startServer, launch, openGame, windowOrigin, settle,
        clickWindow, pressButton, topDialog, menuItems, chooseMenuItem, pressDialogButton,
-       top10Text, winGame, rowsOf} = require('./web_harness.js');
+       top10Text, winGame, rowsOf, closeRun, runMain} = require('./web_harness.js');
 
 const site = process.env.QUENMIRE_SITE;
 const source = process.env.QUENMIRE_SOURCE_DIR;
@@ -435,14 +435,9 @@ async function main() {
     }
     if (figuresFile) fs.writeFileSync(figuresFile, JSON.stringify(figures, null, 2) + '\n');
   } finally {
-    await browser.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await closeRun(browser, server, profile);
   }
   return failedSteps();
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.log('not ok - the run itself: ' + (error.stack || error));
-  process.exit(1);
-});
+runMain(main);

@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const {waitFor, step, failedSteps, startServer, launch, openGame, settle, pressButton, topDialog,
-       chooseMenuItem, pressDialogButton, top10Text, winGame, rowsOf} = require('./web_harness.js');
+       chooseMenuItem, pressDialogButton, top10Text, winGame, rowsOf, closeRun, runMain} = require('./web_harness.js');
 
 const resultsTool = process.env.QUENMIRE_RESULTS_TOOL;
 
@@ -209,14 +209,9 @@ async function main() {
       assert.equal(rowsOf(text, 'Quick Exit').length, 1, text);
     });
   } finally {
-    await browser.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await closeRun(browser, server, profile);
   }
   return failedSteps();
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.log('not ok - the run itself: ' + (error.stack || error));
-  process.exit(1);
-});
+runMain(main);

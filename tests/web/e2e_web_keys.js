@@ -11,7 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 
 const {waitFor, step, failedSteps, startServer, launch, openGame, windowOrigin, settle,
-       clickWindow, pressButton, topDialog, menuItems, top10Text, rowsOf} = require('./web_harness.js');
+       clickWindow, pressButton, topDialog, menuItems, top10Text, rowsOf, closeRun, runMain} = require('./web_harness.js');
 
 const axeSource = path.join(process.env.QUENMIRE_NPM_DIR, 'node_modules', 'axe-core', 'axe.min.js');
 
@@ -351,14 +351,9 @@ async function main() {
       await waitFor('the end', () => page.evaluate(() => document.body.dataset.state === 'ended'));
     });
   } finally {
-    await browser.close();
-    server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
+    await closeRun(browser, server, profile);
   }
   return failedSteps();
 }
 
-main().then((code) => process.exit(code), (error) => {
-  console.log('not ok - the run itself: ' + (error.stack || error));
-  process.exit(1);
-});
+runMain(main);

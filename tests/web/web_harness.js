@@ -7,6 +7,7 @@
 'use strict';
 
 const childProcess = require('node:child_process');
+const fs = require('node:fs');
 const path = require('node:path');
 
 const site = process.env.QUENMIRE_SITE;
@@ -156,6 +157,21 @@ async function winGame(page) {
 const rowsOf = (text, name) =>
   Array.from(text.matchAll(new RegExp(`(\\d+)\\. ${name} (\\d+);`, 'g')), (m) => [Number(m[1]), Number(m[2])]);
 
+// Ends a run, whatever happened in it: the browser, the page's server and the profile go.
+async function closeRun(browser, server, profile) {
+  await browser.close();
+  server.kill();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+
+// Runs a script's main and exits with its answer; an error of the run itself fails it.
+function runMain(main) {
+  main().then((code) => process.exit(code), (error) => {
+    console.log('not ok - the run itself: ' + (error.stack || error));
+    process.exit(1);
+  });
+}
+
 module.exports = {Buttons, waitFor, step, failedSteps, startServer, launch, openGame, windowOrigin,
                   settle, clickWindow, pressButton, topDialog, menuItems, chooseMenuItem,
-                  pressDialogButton, top10Text, winGame, rowsOf};
+                  pressDialogButton, top10Text, winGame, rowsOf, closeRun, runMain};
